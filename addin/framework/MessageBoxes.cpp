@@ -27,11 +27,13 @@ void ShowWarningMessage(std::string_view text) { Box(text, "Qon/Client Warning",
 
 bool ConfirmMessage(std::string_view text) { return Box(text, "Confirm", win::MB_YESNO) == win::IDYES; }
 
+void ShowServerErrorMessage(std::string_view text) { Box(text, "Qon/Client", win::MB_OK | win::MB_ICONERROR); }
+
 void CommandNotImplemented(std::string_view id, std::string_view description) {
     std::string text = "Command Not Implemented In This Release\r";
     text += "Command Id : " + std::string(id) + "\r";
     text += "Description : " + std::string(description) + "\r";
-    Box(text, "Qon/Client", win::MB_OK | win::MB_ICONERROR);
+    ShowServerErrorMessage(text);
 }
 
 }  // namespace tarnvell

@@ -11,6 +11,8 @@ void ShowInformationMessage(std::string_view text);
 void ShowWarningMessage(std::string_view text);
 // True when Yes is chosen.
 bool ConfirmMessage(std::string_view text);
+// The box of a command that cannot run: caption "Qon/Client", error icon.
+void ShowServerErrorMessage(std::string_view text);
 // The default of every command that a window does not implement.
 void CommandNotImplemented(std::string_view id, std::string_view description);
 

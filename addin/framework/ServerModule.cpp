@@ -50,14 +50,9 @@ int32_t TServerModule::HandleRouterMessage(uint32_t) { return 6; }
 
 uint32_t TServerModule::NewMessage() const { return Router_CreateMessage(0, ModuleHandle, 0); }
 
-namespace {
-
-// Builds, sends and reads back one request; the answer reader sees the
-// record after the receiver has answered into it.
-template <typename Read>
-bool Request(const TServerModule& module, int32_t id, uint32_t dest, uint32_t window, std::string_view text,
-             int32_t number, Read read) {
-    uint32_t h = module.NewMessage();
+bool TServerModule::SendRequestRecord(int32_t id, uint32_t module, uint32_t window, std::string_view text,
+                                      int32_t number, const TAnswerReader& read) const {
+    uint32_t h = NewMessage();
     if (h == 0) return false;
     {
         TLockedMessage m(h);
@@ -66,17 +61,18 @@ bool Request(const TServerModule& module, int32_t id, uint32_t dest, uint32_t wi
             return false;
         }
         m->MessageID = id;
-        m->Destination.ModuleHandle = dest;
+        m->Destination.ModuleHandle = module;
         m->Destination.WindowHandle = window;
         m->NumberData[0] = number;
         m.SetShortData(text);
     }
-    Router_SendMessage(h);
+    int32_t result = Router_SendMessage(h);
     bool answered = false;
     {
+        // A block that cannot be locked again counts as no answer.
         TLockedMessage m(h);
         if (m) {
-            read(m);
+            read(m, result);
             answered = true;
         }
     }
@@ -84,21 +80,24 @@ bool Request(const TServerModule& module, int32_t id, uint32_t dest, uint32_t wi
     return answered;
 }
 
-}  // namespace
-
 int32_t TServerModule::SendRequest(int32_t id, uint32_t module, uint32_t window, std::string_view text,
                                    int32_t number) const {
     int32_t answer = 0;
-    Request(*this, id, module, window, text, number, [&](TLockedMessage& m) { answer = m->NumberData[0]; });
+    SendRequestRecord(id, module, window, text, number,
+                      [&](TLockedMessage& m, int32_t) { answer = m->NumberData[0]; });
     return answer;
 }
 
 std::string TServerModule::SendRequestText(int32_t id, uint32_t module, uint32_t window, std::string_view text,
                                            int32_t number) const {
     std::string answer;
-    Request(*this, id, module, window, text, number, [&](TLockedMessage& m) { answer = m.ShortData(); });
+    SendRequestRecord(id, module, window, text, number, [&](TLockedMessage& m, int32_t) { answer = m.ShortData(); });
     return answer;
 }
+
+TServerWindow* TServerModule::FindWindowByHandle(uint32_t) const { return nullptr; }
+
+void TServerModule::SetWindowDocumentLevel(TServerWindow*, int32_t) {}
 
 int32_t RouterCallback(uint32_t message) {
     // No exception may cross into the router.
