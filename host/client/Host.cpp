@@ -1,10 +1,11 @@
 #include "host/client/Host.h"
 
+#include "host/client/Output.h"
 #include "host/router/Router.h"
 #include "sdk/RouterMessage.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace host {
 
@@ -12,59 +13,105 @@ namespace {
 
 Host* TheHost = nullptr;
 
-int32_t ClientCallback(uint32_t m) { return TheHost ? TheHost->HandleClient(m) : 6; }
-int32_t PcbCallback(uint32_t m) { return TheHost ? TheHost->HandlePcb(m) : 6; }
-int32_t SpreadCallback(uint32_t m) { return TheHost ? TheHost->HandleSpread(m) : 6; }
+// The key protocol of the add-in's windows with the host's main window.
+enum : win::UINT {
+    HostKeyExecute = win::WM_USER + 101,
+    HostKeyQuery = win::WM_USER + 102,
+    HostKeyDown = win::WM_USER + 103,
+    HostKeyReset = win::WM_USER + 104,
+};
+
+// Room of a command record for the parameters and the add-in's reply.
+constexpr int32_t CommandRecordRoom = 65535;
+// A bound on one pass of the message loop, against a window that keeps
+// posting to itself.
+constexpr int MaxMessagesPerPass = 100000;
+
+struct RouterCalls {
+    sdk::TRouter_Initialize Initialize = nullptr;
+    sdk::TRouter_SendMessage SendMessage = nullptr;
+    sdk::TRouter_CreateMessage CreateMessage = nullptr;
+    sdk::TRouter_DestroyMessage DestroyMessage = nullptr;
+    sdk::TRouter_RegisterModule RegisterModule = nullptr;
+    sdk::TRouter_DeRegisterModule DeRegisterModule = nullptr;
+    sdk::TRouter_GetModuleHandleFromModuleName GetModuleHandleFromModuleName = nullptr;
+    sdk::TRouter_SetClientMainWindowHandle SetClientMainWindowHandle = nullptr;
+};
+RouterCalls Router;
+
+template <typename F>
+void Bind(F& slot, win::HMODULE lib, const char* name) {
+    slot = reinterpret_cast<F>(win::GetProcAddress(lib, name));
+}
+
+int32_t ClientCallback(uint32_t m) { return TheHost ? TheHost->Modules().HandleClient(m) : 6; }
+int32_t PcbCallback(uint32_t m) { return TheHost ? TheHost->Modules().HandlePcb(m) : 6; }
+int32_t SpreadCallback(uint32_t m) { return TheHost ? TheHost->Modules().HandleSpread(m) : 6; }
 
 win::LRESULT MainWindowProc(win::HWND h, win::UINT msg, win::WPARAM w, win::LPARAM l) {
+    if (TheHost && h == TheHost->MainWindow()) return TheHost->MainWindowMessage(msg, w, l);
     return win::DefWindowProc(h, msg, w, l);
 }
 
-template <typename F>
-F Bind(win::HMODULE lib, const char* name) {
-    return reinterpret_cast<F>(win::GetProcAddress(lib, name));
+void TraceMessage(void*, int phase, uint32_t message, int32_t result) {
+    LockedRecord m(message);
+    if (!m) return;
+    const int32_t id = m->MessageID;
+    const uint32_t module = m->Destination.ModuleHandle;
+    const uint32_t window = m->Destination.WindowHandle;
+    if (phase == 0)
+        std::fprintf(stderr, "router: %d to module %u window %u \"%s\"\n", id, module, window,
+                     OneLine(m.ShortData()).c_str());
+    else
+        std::fprintf(stderr, "router: %d answered %d\n", id, result);
 }
 
-std::string ReadShort(const sdk::TRouterMessage& m) { return std::string(m.ShortData, strnlen(m.ShortData, 256)); }
+const char* CommandOfKey(int key) {
+    if (key == win::VK_ESCAPE) return "Escape";
+    if (key == win::VK_RETURN) return "Enter";
+    return nullptr;
+}
+
+// The buttons of a box, by its type.
+bool BoxHasButton(win::UINT type, int answer) {
+    switch (type & win::MB_TYPEMASK) {
+        case win::MB_OKCANCEL: return answer == win::IDOK || answer == win::IDCANCEL;
+        case win::MB_YESNOCANCEL: return answer == win::IDYES || answer == win::IDNO || answer == win::IDCANCEL;
+        case win::MB_YESNO: return answer == win::IDYES || answer == win::IDNO;
+        case win::MB_RETRYCANCEL: return answer == win::IDRETRY || answer == win::IDCANCEL;
+        case win::MB_ABORTRETRYIGNORE:
+            return answer == win::IDABORT || answer == win::IDRETRY || answer == win::IDIGNORE;
+        default: return answer == win::IDOK;
+    }
+}
+
+const char* ButtonName(int answer) {
+    switch (answer) {
+        case win::IDOK: return "ok";
+        case win::IDCANCEL: return "cancel";
+        case win::IDYES: return "yes";
+        case win::IDNO: return "no";
+        default: return "another button";
+    }
+}
 
 }  // namespace
 
-Host::Host(const Options& options) : options_(options) {
+Host::Host(const HostSettings& settings) : settings_(settings) {
     TheHost = this;
-    if (!options_.windowsFolder.empty()) win::Stub_SetWindowsDirectory(options_.windowsFolder);
+    if (!settings_.windowsFolder.empty()) win::Stub_SetWindowsDirectory(settings_.windowsFolder);
 }
 
 Host::~Host() {
     UnloadAddIn();
-    if (router_) {
-        auto deregister = Bind<sdk::TRouter_DeRegisterModule>(router_, "Router_DeRegisterModule");
-        for (uint32_t m : {clientModule_, pcbModule_, spreadModule_})
-            if (m) deregister(m);
-        win::FreeLibrary(router_);
-    }
-    if (frameWindow_) win::DestroyWindow(frameWindow_);
-    if (mainWindow_) win::DestroyWindow(mainWindow_);
+    Deregister();
+    if (router_) win::FreeLibrary(router_);
+    Router = RouterCalls{};
+    win::Stub_SetMessageBoxHandler(nullptr);
+    win::Stub_SetPollHook(nullptr);
+    for (win::HWND w : {pcbFrameWindow_, frameWindow_, mainWindow_})
+        if (w) win::DestroyWindow(w);
     TheHost = nullptr;
-}
-
-void Host::Event(const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-std::string Host::OneLine(const std::string& text) {
-    std::string r;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            r += " / ";
-        } else {
-            r += c;
-        }
-    }
-    return r;
 }
 
 bool Host::Start() {
@@ -76,43 +123,68 @@ bool Host::Start() {
     win::RegisterClass(cls);
     mainWindow_ = win::CreateWindowEx(0, "TervanicMainWindow", "Tervanic", win::WS_OVERLAPPED | win::WS_VISIBLE, 0, 0,
                                       1024, 768, 0, 0, nullptr);
-    frameWindow_ = win::CreateWindowEx(0, "TervanicFrame", "", win::WS_CHILD | win::WS_VISIBLE, 0, 0, 800, 600,
-                                       mainWindow_, 0, nullptr);
+    const win::DWORD frameStyle = win::WS_CHILD | win::WS_VISIBLE | win::WS_CLIPCHILDREN;
+    frameWindow_ = win::CreateWindowEx(0, "TervanicFrame", "", frameStyle, 0, 0, 800, 600, mainWindow_, 0, nullptr);
+
+    // The document list: the board's document first, then the add-in's in
+    // the board's project once the add-in is asked to open it.
+    if (!settings_.board.empty()) {
+        pcbFrameWindow_ = win::CreateWindowEx(0, "TervanicFrame", settings_.board.c_str(), frameStyle, 0, 0, 800, 600,
+                                              mainWindow_, 0, nullptr);
+        modules_.documents.push_back(HostDocument{settings_.board, pcbFrameWindow_, 0, 0, true});
+        modules_.activeWindow = pcbFrameWindow_;
+    }
+
+    win::Stub_SetMessageBoxHandler([this](const win::MessageBoxInfo& box) { return AnswerBox(box); });
+    win::Stub_SetPollHook([this](long poll) { Poll(poll); });
 
     router_ = win::LoadLibrary("Dovrel32.DLL");
     if (!router_) {
-        std::fprintf(stderr, "tervanic: cannot load the message router libDovrel32.so\n");
+        Diagnostic("cannot load the message router libDovrel32.so");
         return false;
     }
-    Bind<sdk::TRouter_Initialize>(router_, "Router_Initialize")();
-    Bind<sdk::TRouter_SetClientMainWindowHandle>(router_, "Router_SetClientMainWindowHandle")(mainWindow_);
-    auto registerModule = Bind<sdk::TRouter_RegisterModule>(router_, "Router_RegisterModule");
+    Bind(Router.Initialize, router_, "Router_Initialize");
+    Bind(Router.SendMessage, router_, "Router_SendMessage");
+    Bind(Router.CreateMessage, router_, "Router_CreateMessage");
+    Bind(Router.DestroyMessage, router_, "Router_DestroyMessage");
+    Bind(Router.RegisterModule, router_, "Router_RegisterModule");
+    Bind(Router.DeRegisterModule, router_, "Router_DeRegisterModule");
+    Bind(Router.GetModuleHandleFromModuleName, router_, "Router_GetModuleHandleFromModuleName");
+    Bind(Router.SetClientMainWindowHandle, router_, "Router_SetClientMainWindowHandle");
+    if (!Router.Initialize || !Router.SendMessage || !Router.CreateMessage || !Router.DestroyMessage ||
+        !Router.RegisterModule || !Router.DeRegisterModule || !Router.GetModuleHandleFromModuleName ||
+        !Router.SetClientMainWindowHandle) {
+        Diagnostic("the message router libDovrel32.so lacks functions that the host needs");
+        Router = RouterCalls{};
+        return false;
+    }
+    Router.Initialize();
+    Router.SetClientMainWindowHandle(mainWindow_);
     uint32_t instance = win::GetModuleHandle(nullptr);
-    clientModule_ = registerModule("Client", ClientCallback, instance);
-    pcbModule_ = registerModule("PCB", PcbCallback, instance);
-    spreadModule_ = registerModule("Spread", SpreadCallback, instance);
-    if (options_.trace) {
-        auto setTrace = Bind<void (*)(TRouterTraceHook, void*)>(router_, "RouterStub_SetTraceHook");
-        setTrace(
-            [](void*, int phase, uint32_t message, int32_t result) {
-                auto* m = static_cast<sdk::TRouterMessage*>(win::GlobalLock(message));
-                if (!m) return;
-                if (phase == 0)
-                    std::fprintf(stderr, "router: %d to module %u window %u \"%s\"\n", m->MessageID,
-                                 m->Destination.ModuleHandle, m->Destination.WindowHandle, ReadShort(*m).c_str());
-                else
-                    std::fprintf(stderr, "router: %d answered %d\n", m->MessageID, result);
-                win::GlobalUnlock(message);
-            },
-            nullptr);
+    clientModule_ = Router.RegisterModule("Client", ClientCallback, instance);
+    pcbModule_ = Router.RegisterModule("PCB", PcbCallback, instance);
+    spreadModule_ = Router.RegisterModule("Spread", SpreadCallback, instance);
+    if (settings_.trace) {
+        using SetTraceHook = void (*)(TRouterTraceHook, void*);
+        SetTraceHook setTrace = nullptr;
+        Bind(setTrace, router_, "RouterStub_SetTraceHook");
+        if (setTrace) setTrace(TraceMessage, nullptr);
     }
     return true;
+}
+
+void Host::Deregister() {
+    if (!Router.DeRegisterModule) return;
+    for (uint32_t* m : {&clientModule_, &pcbModule_, &spreadModule_}) {
+        if (*m) Router.DeRegisterModule(*m);
+        *m = 0;
+    }
 }
 
 bool Host::LoadAddIn() {
     addIn_ = win::LoadLibrary("TarnVell.dll");
     if (!addIn_) {
-        std::fprintf(stderr, "tervanic: cannot load the add-in libTarnVell.so\n");
+        Diagnostic("cannot load the add-in libTarnVell.so");
         return false;
     }
     return true;
@@ -123,24 +195,197 @@ void Host::UnloadAddIn() {
     addIn_ = 0;
 }
 
-int32_t Host::HandleClient(uint32_t message) {
-    auto* m = static_cast<sdk::TRouterMessage*>(win::GlobalLock(message));
-    if (!m) return 3;
+uint32_t Host::AddInModule() const {
+    return Router.GetModuleHandleFromModuleName ? Router.GetModuleHandleFromModuleName("TarnVell") : 0;
+}
+
+bool Host::OpenDocument() {
+    // Listed before it is asked for: the add-in looks at the host's documents
+    // while it opens its own.
+    const bool inProject = !settings_.board.empty();
+    modules_.documents.push_back(HostDocument{AddInDocumentName, frameWindow_, 0, inProject ? 1 : 0, true});
+    uint32_t module = AddInModule();
+    uint32_t h = module && Router.CreateMessage ? Router.CreateMessage(0, clientModule_, 0) : 0;
     int32_t result = 6;
-    switch (m->MessageID) {
-        case sdk::RouterMsg_SetStatusBox:
-            Event("status " + std::to_string(m->NumberData[0]) + ": " + ReadShort(*m));
-            result = 0;
-            break;
-        default:
-            break;
+    win::HWND window = 0;
+    if (h) {
+        {
+            LockedRecord m(h);
+            if (m) {
+                m->MessageID = sdk::RouterMsg_OpenOrCreateDocument;
+                m->Destination.ModuleHandle = module;
+                m->Destination.WindowHandle = 0;
+                m->NumberData[0] = static_cast<int32_t>(frameWindow_);
+                m.SetShortData("TarnVell");
+            }
+        }
+        result = Router.SendMessage(h);
+        LockedRecord m(h);
+        // Only a handled request answers a window; otherwise the record still
+        // holds the frame that was sent.
+        if (m && result == 0) window = static_cast<win::HWND>(m->NumberData[0]);
     }
-    win::GlobalUnlock(message);
+    if (h) Router.DestroyMessage(h);
+    if (window == 0) {
+        Diagnostic("the add-in opened no TarnVell document (answer " + std::to_string(result) + ")");
+        modules_.RemoveDocument(frameWindow_);
+        return false;
+    }
+    documentWindow_ = window;
+    if (HostDocument* d = modules_.FindDocument(frameWindow_)) d->serverWindow = window;
+    modules_.activeWindow = frameWindow_;
+    return true;
+}
+
+void Host::CloseDocument() {
+    if (documentWindow_ == 0) return;
+    uint32_t module = AddInModule();
+    uint32_t h = module && Router.CreateMessage ? Router.CreateMessage(0, clientModule_, 0) : 0;
+    if (h) {
+        {
+            LockedRecord m(h);
+            if (m) {
+                m->MessageID = sdk::RouterMsg_CloseDocument;
+                m->Destination.ModuleHandle = module;
+                m->Destination.WindowHandle = documentWindow_;
+            }
+        }
+        Router.SendMessage(h);
+        Router.DestroyMessage(h);
+    }
+    modules_.RemoveDocument(frameWindow_);
+    documentWindow_ = 0;
+}
+
+int32_t Host::RunCommand(std::string_view command, std::string_view params) {
+    uint32_t module = AddInModule();
+    uint32_t h = module && Router.CreateMessage ? Router.CreateMessage(CommandRecordRoom, clientModule_, 0) : 0;
+    int32_t result = 6;
+    if (h) {
+        {
+            LockedRecord m(h);
+            if (m) {
+                m->MessageID = sdk::RouterMsg_ExecuteCommand;
+                m->Destination.ModuleHandle = module;
+                m->Destination.WindowHandle = documentWindow_;
+                m.SetShortData(command);
+                m.SetLongData(params);
+            }
+        }
+        result = Router.SendMessage(h);
+        Router.DestroyMessage(h);
+    }
+    if (result != 0)
+        Diagnostic("the add-in did not run " + std::string(command) + " (answer " + std::to_string(result) + ")");
     return result;
 }
 
-int32_t Host::HandlePcb(uint32_t) { return 6; }
+void Host::PressKey(int virtualKey) {
+    win::HWND target = win::GetFocus();
+    if (!target) target = documentWindow_ ? documentWindow_ : mainWindow_;
+    const win::LPARAM down = 1;
+    const win::LPARAM up = static_cast<win::LPARAM>(0xC0000001u);
+    win::Stub_SetKeyDown(virtualKey, true);
+    win::SendMessage(target, win::WM_KEYDOWN, static_cast<win::WPARAM>(virtualKey), down);
+    win::Stub_SetKeyDown(virtualKey, false);
+    if (win::IsWindow(target)) win::SendMessage(target, win::WM_KEYUP, static_cast<win::WPARAM>(virtualKey), up);
+}
 
-int32_t Host::HandleSpread(uint32_t) { return 6; }
+bool Host::Mouse(const MouseInput& input) {
+    if (!documentWindow_ || !win::IsWindow(documentWindow_)) return false;
+    win::POINT screen{input.x, input.y};
+    win::ClientToScreen(documentWindow_, &screen);
+    const int buttonKey = input.button == MouseButton::Left ? win::VK_LBUTTON : win::VK_RBUTTON;
+    win::Stub_SetKeyDown(win::VK_SHIFT, input.shift);
+    win::Stub_SetKeyDown(win::VK_CONTROL, input.ctrl);
+    win::Stub_SetKeyDown(win::VK_MENU, input.alt);
+    // Moving the cursor sends the move itself, to the window under it.
+    win::SetCursorPos(screen.x, screen.y);
+    if (input.action != MouseAction::Move) {
+        const bool down = input.action == MouseAction::Down;
+        win::Stub_SetKeyDown(buttonKey, down);
+        win::HWND target = win::GetCapture();
+        if (!target) target = win::WindowFromPoint(screen);
+        if (target) {
+            win::POINT client = screen;
+            win::ScreenToClient(target, &client);
+            win::WPARAM flags = 0;
+            if (win::GetKeyState(win::VK_LBUTTON) < 0) flags |= win::MK_LBUTTON;
+            if (win::GetKeyState(win::VK_RBUTTON) < 0) flags |= win::MK_RBUTTON;
+            if (input.shift) flags |= win::MK_SHIFT;
+            if (input.ctrl) flags |= win::MK_CONTROL;
+            win::UINT msg = input.button == MouseButton::Left ? (down ? win::WM_LBUTTONDOWN : win::WM_LBUTTONUP)
+                                                               : (down ? win::WM_RBUTTONDOWN : win::WM_RBUTTONUP);
+            win::PostMessage(target, msg, flags, win::MAKELPARAM(client.x, client.y));
+        }
+    }
+    ProcessMessages();
+    win::Stub_SetKeyDown(win::VK_SHIFT, false);
+    win::Stub_SetKeyDown(win::VK_CONTROL, false);
+    win::Stub_SetKeyDown(win::VK_MENU, false);
+    return true;
+}
+
+void Host::QueueBoxAnswer(int answer) { boxAnswers_.push_back(answer); }
+
+void Host::EscapeAfter(long polls) { escapePolls_.push_back(win::Stub_PollCount() + polls); }
+
+void Host::Poll(long poll) {
+    auto due = std::find(escapePolls_.begin(), escapePolls_.end(), poll);
+    if (due == escapePolls_.end()) return;
+    escapePolls_.erase(due);
+    PressKey(win::VK_ESCAPE);
+}
+
+void Host::ProcessMessages() {
+    win::MSG msg;
+    for (int i = 0; i < MaxMessagesPerPass && win::PeekMessage(&msg, 0, 0, 0, win::PM_REMOVE); ++i) {
+        win::TranslateMessage(&msg);
+        win::DispatchMessage(&msg);
+    }
+}
+
+std::vector<std::string> Host::TakeBoxes() {
+    std::vector<std::string> boxes;
+    boxes.swap(boxes_);
+    return boxes;
+}
+
+int Host::AnswerBox(const win::MessageBoxInfo& box) {
+    Emit(BoxLine(box.caption, box.text));
+    boxes_.push_back(OneLine(box.text));
+    int answer = win::DefaultBoxAnswer(box.type);
+    if (!boxAnswers_.empty()) {
+        int scripted = boxAnswers_.front();
+        boxAnswers_.pop_front();
+        if (BoxHasButton(box.type, scripted))
+            answer = scripted;
+        else
+            Diagnostic(std::string("the box has no button ") + ButtonName(scripted) + "; it gets its default button");
+    }
+    return answer;
+}
+
+win::LRESULT Host::MainWindowMessage(win::UINT msg, win::WPARAM w, win::LPARAM l) {
+    switch (msg) {
+        case HostKeyDown:
+            pendingKey_ = static_cast<int>(w);
+            return 0;
+        case HostKeyQuery:
+            // 0 takes the key: the host's shortcuts are Escape and Enter.
+            return CommandOfKey(pendingKey_) ? 0 : 1;
+        case HostKeyExecute:
+            if (const char* command = CommandOfKey(pendingKey_)) RunCommand(command, "");
+            return 0;
+        case HostKeyReset:
+            pendingKey_ = 0;
+            return 0;
+        case win::WM_KEYDOWN:
+            if (const char* command = CommandOfKey(static_cast<int>(w))) RunCommand(command, "");
+            return 0;
+        default:
+            return win::DefWindowProc(mainWindow_, msg, w, l);
+    }
+}
 
 }  // namespace host

@@ -1,54 +1,112 @@
-// The stand-in host: its main window and frame, its modules on the router,
-// and what a user of the host would see, written to standard output.
+// The stand-in host: its main window and frames, its router and modules,
+// the add-in it loads and the document it asks the add-in to open, and the
+// user's input: commands, keys, mouse and answers to message boxes.
 #pragma once
 
+#include "host/client/HostModules.h"
 #include "platform/winapi/WinApi.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace host {
 
-struct Options {
-    std::string windowsFolder;
-    bool trace = false;
+struct HostSettings {
+    std::string windowsFolder;  // empty: the services' own default
+    std::string board;          // the board file, empty for none
+    bool trace = false;         // log every router message on standard error
+};
+
+enum class MouseAction { Down, Up, Move };
+enum class MouseButton { Left, Right };
+
+struct MouseInput {
+    MouseAction action = MouseAction::Move;
+    int x = 0;  // in the coordinates of the add-in's document window
+    int y = 0;
+    MouseButton button = MouseButton::Left;
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
 };
 
 class Host {
 public:
-    explicit Host(const Options& options);
+    explicit Host(const HostSettings& settings);
     ~Host();
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // Loads the router and registers the host's modules; false when the
-    // router cannot be loaded.
+    // Makes the windows, loads the router and registers the host's modules;
+    // false when the router cannot be loaded.
     bool Start();
     // Loads the add-in; false when it cannot be loaded.
     bool LoadAddIn();
     void UnloadAddIn();
 
+    // Asks the add-in for its document in the frame; false when it opened none.
+    bool OpenDocument();
+    // Closes the add-in's document, when it opened one.
+    void CloseDocument();
+    // Sends a command with its parameters to the add-in; the add-in's answer
+    // (0 run, 6 not run, 6 too when there is no add-in).
+    int32_t RunCommand(std::string_view command, std::string_view params);
+
+    // A key pressed and released where the user types: the focused window,
+    // else the add-in's document window, else the host's main window.
+    void PressKey(int virtualKey);
+    // Mouse input over the add-in's document window; false when there is none.
+    bool Mouse(const MouseInput& input);
+    // The answer of the next message box (IDOK, IDCANCEL, IDYES, IDNO).
+    void QueueBoxAnswer(int answer);
+    // Escape arrives at the nth message poll from now.
+    void EscapeAfter(long polls);
+    // Escapes asked for whose poll has not come.
+    size_t PendingEscapes() const { return escapePolls_.size(); }
+    // Dispatches the window messages waiting in the queue, as the host's
+    // message loop does between the user's actions.
+    void ProcessMessages();
+
+    std::string StatusText(int box) const { return modules_.StatusText(box); }
+    // The texts (on one line) of the boxes shown since the last call.
+    std::vector<std::string> TakeBoxes();
+
     win::HWND MainWindow() const { return mainWindow_; }
     win::HWND FrameWindow() const { return frameWindow_; }
+    win::HWND PcbFrameWindow() const { return pcbFrameWindow_; }
+    win::HWND DocumentWindow() const { return documentWindow_; }
+    HostModules& Modules() { return modules_; }
 
-    // One event a line, as a user of the host would see it.
-    static void Event(const std::string& line);
-    // Line breaks of a box text as " / ".
-    static std::string OneLine(const std::string& text);
-
-    int32_t HandleClient(uint32_t message);
-    int32_t HandlePcb(uint32_t message);
-    int32_t HandleSpread(uint32_t message);
+    // The host's main window takes the keys that are its shortcuts.
+    win::LRESULT MainWindowMessage(win::UINT msg, win::WPARAM w, win::LPARAM l);
+    int AnswerBox(const win::MessageBoxInfo& box);
+    void Poll(long poll);
 
 private:
-    Options options_;
+    uint32_t AddInModule() const;
+    void Deregister();
+
+    HostSettings settings_;
+    HostModules modules_;
     win::HMODULE router_ = 0;
     win::HMODULE addIn_ = 0;
     win::HWND mainWindow_ = 0;
-    win::HWND frameWindow_ = 0;
+    win::HWND frameWindow_ = 0;     // holds the add-in's document
+    win::HWND pcbFrameWindow_ = 0;  // holds the board's document
+    win::HWND documentWindow_ = 0;  // the add-in's window in the frame
     uint32_t clientModule_ = 0;
     uint32_t pcbModule_ = 0;
     uint32_t spreadModule_ = 0;
+    int pendingKey_ = 0;  // the key that the add-in's window passed on
+    std::deque<int> boxAnswers_;
+    std::vector<std::string> boxes_;
+    std::vector<long> escapePolls_;
 };
+
+// The name under which the host lists the add-in's own document.
+constexpr const char* AddInDocumentName = "TARNIVEL1";
 
 }  // namespace host

@@ -1,36 +1,51 @@
-// tervanic: the stand-in host program.
+// tervanic: the stand-in host program. It loads the router and the add-in,
+// asks the add-in for its document, carries out the user's actions and
+// reports on standard output what a user of the host would see.
+#include "host/client/CommandLine.h"
 #include "host/client/Host.h"
+#include "host/client/Output.h"
+#include "host/client/Script.h"
 
 #include <cstdio>
-#include <cstring>
+#include <fstream>
 #include <string>
-
-namespace {
-
-int Usage(const std::string& problem) {
-    std::fprintf(stderr, "tervanic: %s\n", problem.c_str());
-    std::fprintf(stderr, "usage: tervanic [--windir DIR] [--trace]\n");
-    return 2;
-}
-
-}  // namespace
+#include <vector>
 
 int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
     host::Options options;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--windir") {
-            if (i + 1 >= argc) return Usage("--windir needs a folder");
-            options.windowsFolder = argv[++i];
-        } else if (a == "--trace") {
-            options.trace = true;
-        } else {
-            return Usage("unknown argument " + a);
-        }
+    std::string error;
+    switch (host::ParseCommandLine(args, options, error)) {
+        case host::CommandLineResult::Ok:
+            break;
+        case host::CommandLineResult::BadUsage:
+            host::Diagnostic(error);
+            std::fputs(host::UsageText().c_str(), stderr);
+            return 2;
+        case host::CommandLineResult::BadScript:
+            host::Diagnostic(error);
+            return 2;
     }
-    host::Host h(options);
-    if (!h.Start()) return 2;
-    if (!h.LoadAddIn()) return 2;
+    if (!options.board.empty() && !std::ifstream(options.board)) {
+        host::Diagnostic("cannot read the board " + options.board);
+        return 2;
+    }
+
+    host::HostSettings settings;
+    settings.windowsFolder = options.windowsFolder.empty() ? host::DefaultWindowsFolder() : options.windowsFolder;
+    settings.board = options.board;
+    settings.trace = options.trace;
+    host::Host h(settings);
+    if (!h.Start() || !h.LoadAddIn()) return 2;
+    h.OpenDocument();
+    h.ProcessMessages();
+    int code = host::RunActions(h, options.actions);
+    if (code == 0) {
+        if (!options.saveFile.empty()) host::Diagnostic("--save: not available yet (there is no PCB editor)");
+        if (!options.snapshotFile.empty())
+            host::Diagnostic("--snapshot: not available yet (there are no drawing services)");
+    }
+    h.CloseDocument();
     h.UnloadAddIn();
-    return 0;
+    return code;
 }

@@ -1,0 +1,70 @@
+// The user's actions, from the command line or a script file (one a line),
+// and how the host carries them out.
+//
+//   run CMD [PARAMS]            a command with its parameter string (the rest of the line)
+//   key NAME                    Escape, Enter, Space, Tab, Backspace, Delete, Insert, Home, End,
+//                               PageUp, PageDown, Left, Right, Up, Down, F1 to F12, a letter or a digit
+//   mouse down|up|move X Y [left|right] [shift] [ctrl] [alt]
+//   click X Y [left|right] [shift] [ctrl] [alt]
+//                               in the coordinates of the add-in's document window
+//   answer yes|no|ok|cancel     the answer of the next message box
+//   dialog FORM CONTROL=VALUE ... ok|cancel
+//                               the next modal dialog of that form
+//   escape-after N              Escape arrives at the Nth message poll from here
+//   snapshot FILE [window|panel|dialog]
+//   save FILE                   the host's board
+//   expect status N "TEXT"      status box N shows TEXT
+//   expect box "TEXT"           a box with TEXT (line breaks as " / ") was shown since the last expect box
+//
+// Blank lines and lines that begin with "#" are skipped. A text in double
+// quotes may hold any character but the quote.
+#pragma once
+
+#include "host/client/Host.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace host {
+
+enum class ActionKind { Run, Key, Mouse, Answer, Dialog, EscapeAfter, Snapshot, Save, ExpectStatus, ExpectBox };
+
+struct Action {
+    ActionKind kind = ActionKind::Run;
+    std::string where;  // "FILE:LINE" or "--run", for messages
+
+    std::string command;  // run
+    std::string params;
+    int key = 0;          // key: the virtual key
+    MouseInput mouse;     // mouse, and click as its three inputs
+    bool click = false;
+    int answer = 0;       // answer: IDYES, IDNO, IDOK or IDCANCEL
+    std::string form;     // dialog
+    std::vector<std::pair<std::string, std::string>> values;
+    bool ok = true;
+    long polls = 0;       // escape-after
+    std::string file;     // snapshot, save
+    std::string view;     // snapshot: window, panel or dialog
+    int box = 0;          // expect status
+    std::string text;     // expect status, expect box
+};
+
+// Parses one line. True with isAction False for a blank line or a comment;
+// False with a message saying what is wrong.
+bool ParseActionLine(std::string_view line, Action& action, bool& isAction, std::string& error);
+// Appends the actions of a script file; False with "FILE:LINE: what is wrong"
+// or the reason the file cannot be read. Nothing is appended on failure.
+bool ReadScript(const std::string& path, std::vector<Action>& actions, std::string& error);
+// The action of --run "CMD[|PARAMS]".
+bool ParseRunOption(std::string_view value, Action& action, std::string& error);
+
+// The virtual key of a key name, 0 for none.
+int KeyCode(std::string_view name);
+
+// Carries out the actions in order. The exit code: 0 done, 1 when an
+// expectation failed (the actions after it are not carried out).
+int RunActions(Host& host, const std::vector<Action>& actions);
+
+}  // namespace host
