@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The host carries out a script: expectations that hold let it finish with
+# exit code 0; a failed one ends the run with exit code 1 at its line.
+set -euo pipefail
+work="$TV_WORK_DIR"; rm -rf "$work"; mkdir -p "$work"
+board="$work/demo.pcb"
+echo 'board "demo"' >"$board"
+
+cat >"$work/ok.tvs" <<'SCRIPT'
+# every action the host knows
+answer yes
+escape-after 2
+run Auto_Place Kind = DRC | X = 10
+key Escape
+key Enter
+key F1
+expect status 3 ""
+dialog TAutoPlaceMenu eGrid=25 ok
+snapshot "$work/w.png" panel
+save out.pcb
+click 10 20 shift
+SCRIPT
+"$TERVANIC" --windir "$work" --script "$work/ok.tvs" --run "ZoomAll|a=1" --save "$work/s.pcb" \
+  --snapshot "$work/s.png" "$board" >"$work/out" 2>"$work/err"
+for needle in "ok.tvs:9: dialog: not available yet" "ok.tvs:10: snapshot: not available yet" \
+              "ok.tvs:11: save: not available yet" "ok.tvs:12: click: not available yet" \
+              "--save: not available yet" "--snapshot: not available yet" \
+              "did not run Auto_Place" "did not run Escape" "did not run Enter" "did not run ZoomAll"; do
+  grep -qF -- "$needle" "$work/err" || { echo "expected '$needle' in:"; cat "$work/err"; exit 1; }
+done
+# F1 is not a shortcut of the host: it is left to the add-in, which has no window yet
+grep -q "did not run F1" "$work/err" && { echo "F1 became a command"; exit 1; }
+
+printf 'run Zoom\nexpect status 3 "Placed : 12"\nrun Never\n' >"$work/status.tvs"
+set +e; "$TERVANIC" --windir "$work" --script "$work/status.tvs" >"$work/out" 2>"$work/err"; rc=$?; set -e
+[ "$rc" = 1 ] || { echo "expected exit 1, got $rc"; cat "$work/err"; exit 1; }
+grep -qF "status.tvs:2: expected status 3 \"Placed : 12\", but it shows \"\"" "$work/err"
+grep -q "did not run Never" "$work/err" && { echo "the run went on after the failure"; exit 1; }
+
+printf 'expect box "Cannot run X."\n' >"$work/box.tvs"
+set +e; "$TERVANIC" --windir "$work" --script "$work/box.tvs" --save "$work/s.pcb" >"$work/out" 2>"$work/err"; rc=$?; set -e
+[ "$rc" = 1 ] || { echo "expected exit 1, got $rc"; exit 1; }
+grep -qF "box.tvs:1: expected a box \"Cannot run X.\", but no box was shown" "$work/err"
+grep -q -- "--save" "$work/err" && { echo "nothing is saved after a failed expectation"; exit 1; }
+exit 0
