@@ -108,7 +108,7 @@ const std::map<int32_t, const char*>& IdNames() {
 void PutText(char* dst, size_t room, std::string_view text) {
     if (room == 0) return;
     size_t n = std::min(text.size(), room - 1);
-    std::memcpy(dst, text.data(), n);
+    if (n > 0) std::memcpy(dst, text.data(), n);
     dst[n] = 0;
 }
 

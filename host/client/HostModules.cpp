@@ -28,7 +28,7 @@ bool SameName(std::string_view a, std::string_view b) { return Upper(Trim(a)) ==
 void PutText(char* dst, size_t room, std::string_view text) {
     if (room == 0) return;
     size_t n = std::min(text.size(), room - 1);
-    std::memcpy(dst, text.data(), n);
+    if (n > 0) std::memcpy(dst, text.data(), n);
     dst[n] = 0;
 }
 

@@ -76,9 +76,11 @@ public:
                 if (onCommand) onCommand(commands.back());
                 return 0;
             }
-            case sdk::RouterMsg_CloseDocument:
-                closed.push_back(m->Destination.WindowHandle);
+            case sdk::RouterMsg_CloseDocument: {
+                const uint32_t addressed = m->Destination.WindowHandle;  // a packed field: copied
+                closed.push_back(addressed);
                 return 0;
+            }
             default:
                 return 6;
         }
