@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
             host::Diagnostic(error);
             return 2;
     }
+    // The board goes to the PCB editor; until there is one, it must at least be readable.
     if (!options.board.empty() && !std::ifstream(options.board)) {
         host::Diagnostic("cannot read the board " + options.board);
         return 2;

@@ -63,6 +63,10 @@ TEST(Parameters, AddAndFind) {
     EXPECT_EQ(list[0].Value, " DRC ");
     EXPECT_EQ(FindParameter(list, " KIND "), &list[0]);
     EXPECT_EQ(FindParameter(list, "Kin"), nullptr);
+    // A name is collected up to 255 characters.
+    ParseParameters(list, std::string(300, 'n') + "=v");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].Name, std::string(255, 'n'));
     EXPECT_TRUE(SameParameterName(" server", "SERVER  "));
     EXPECT_FALSE(SameParameterName("Server", "Servers"));
 }
