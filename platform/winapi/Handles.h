@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace win::detail {
 
@@ -9,5 +10,10 @@ namespace win::detail {
 // failure codes and above the router's special addresses (65532 to 65535),
 // and they are never reused within a run.
 uint32_t NewHandle();
+
+// A window's children, bottom first (later ones lie on top).
+std::vector<uint32_t> ChildWindows(uint32_t window);
+// Drops the drawing surface of a window that is being destroyed.
+void ForgetSurface(uint32_t window);
 
 }  // namespace win::detail

@@ -182,6 +182,7 @@ BOOL DestroyWindow(HWND h) {
     auto& q = S().queue;
     q.erase(std::remove_if(q.begin(), q.end(), [h](const MSG& m) { return m.hwnd == h; }), q.end());
     S().windows.erase(h);
+    detail::ForgetSurface(h);
     return TRUE;
 }
 
@@ -494,6 +495,13 @@ BOOL UpdateWindow(HWND h) {
     ValidateRect(h, nullptr);
     return TRUE;
 }
+
+namespace detail {
+std::vector<uint32_t> ChildWindows(uint32_t window) {
+    Window* w = Find(window);
+    return w ? w->children : std::vector<uint32_t>{};
+}
+}  // namespace detail
 
 int Stub_WindowCount() { return static_cast<int>(S().windows.size()); }
 
