@@ -401,6 +401,9 @@ COLORREF Stub_GetSurfacePixel(HWND h, int x, int y);
 uint32_t* Stub_BitmapPixels(HBITMAP h, int* width, int* height);
 // The font file that a font draws with; empty when no face could be had.
 std::string Stub_FontFile(HFONT h);
+// With false, fonts opened from then on find no face at all (the fixed
+// metrics above), as on a machine without fonts.
+void Stub_SetFontFacesAvailable(bool available);
 int Stub_GdiObjectCount();  // pens, brushes, fonts, bitmaps, icons and contexts alive
 
 // PNG files. The window is composed with its visible child windows on top,

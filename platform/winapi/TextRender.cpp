@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <tuple>
@@ -45,7 +46,8 @@ struct Match {
 };
 
 bool FontconfigReady() {
-    static bool ready = FcInit() == FcTrue;
+    // Fontconfig keeps allocations that only FcFini gives back.
+    static bool ready = FcInit() == FcTrue && std::atexit(FcFini) == 0;
     return ready;
 }
 
@@ -110,7 +112,13 @@ std::vector<std::string> FallbackFamilies(const std::string& requested) {
     return out;
 }
 
+bool& FacesAvailable() {
+    static bool available = true;
+    return available;
+}
+
 std::optional<Match> Resolve(const LOGFONT& lf) {
+    if (!FacesAvailable()) return std::nullopt;
     bool bold = lf.lfWeight >= FW_SEMIBOLD, italic = lf.lfItalic != 0;
     std::string name = lf.lfFaceName;
     if (!name.empty())
@@ -301,3 +309,7 @@ void Font::Draw(const raster::Target& target, int64_t x, int64_t y, const char* 
 }
 
 }  // namespace win::text
+
+namespace win {
+void Stub_SetFontFacesAvailable(bool available) { text::FacesAvailable() = available; }
+}  // namespace win

@@ -518,6 +518,30 @@ TEST(GdiText, OpaqueTextFillsItsCellWithTheBackgroundColour) {
     DeleteObject(font);
 }
 
+TEST(GdiText, WithoutAnyFaceTextIsMeasuredButNotDrawn) {
+    struct NoFaces {
+        NoFaces() { Stub_SetFontFacesAvailable(false); }
+        ~NoFaces() { Stub_SetFontFacesAvailable(true); }
+    } noFaces;
+    HFONT font = MakeFont({"Arial", -20, FW_NORMAL, 0, 1, ""});
+    EXPECT_EQ(Stub_FontFile(font), "");
+    Canvas cv(60, 30);
+    HGDIOBJ old = SelectObject(cv.dc, font);
+    SIZE s;
+    GetTextExtentPoint32(cv.dc, "abcd", 4, &s);
+    TEXTMETRIC tm;
+    GetTextMetrics(cv.dc, &tm);
+    EXPECT_EQ(s.cx, 4 * 12);
+    EXPECT_EQ(tm.tmAscent, 19);
+    EXPECT_EQ(tm.tmDescent, 5);
+    EXPECT_EQ(s.cy, 24);
+    SetBkMode(cv.dc, TRANSPARENT);
+    TextOut(cv.dc, 2, 2, "abcd", 4);
+    EXPECT_EQ(cv.Count(), 0);
+    SelectObject(cv.dc, old);
+    DeleteObject(font);
+}
+
 // ---------------------------------------------------------------- bitmaps
 
 TEST(GdiBitmaps, BlitsCombineSourceAndDestination) {
@@ -543,6 +567,24 @@ TEST(GdiBitmaps, BlitsCombineSourceAndDestination) {
     EXPECT_EQ(cv.Pixels(), before);
     BitBlt(cv.dc, 1, 0, 9, 10, cv.dc, 0, 0, SRCCOPY);
     EXPECT_EQ(GetPixel(cv.dc, 5, 4), before[4 * 10 + 4]);
+}
+
+TEST(GdiBitmaps, PatternBlitsAndFramesUseTheBrush) {
+    Canvas cv(6, 5);
+    cv.Noise();
+    std::vector<COLORREF> before = cv.Pixels();
+    cv.Brush(CreateSolidBrush(0x0F0F0F));
+    PatBlt(cv.dc, 1, 1, 4, 3, PATINVERT);
+    EXPECT_EQ(cv.At(2, 2), before[2 * 6 + 2] ^ 0x0F0F0F);
+    PatBlt(cv.dc, 5, 4, -4, -3, PATINVERT);  // the same rectangle from its other corner
+    PatBlt(cv.dc, 0, 0, 6, 5, DSTINVERT);
+    PatBlt(cv.dc, 0, 0, 6, 5, DSTINVERT);
+    EXPECT_EQ(cv.Pixels(), before);
+    EXPECT_FALSE(PatBlt(cv.dc, 0, 0, 6, 5, SRCCOPY));
+    Canvas fr(6, 5);
+    RECT r{1, 1, 5, 4};
+    FrameRect(fr.dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(fr.Picture(), Rows({"......", ".####.", ".#..#.", ".####.", "......"}));
 }
 
 TEST(GdiBitmaps, TransparentBltLeavesTheTransparentColourOut) {
