@@ -203,6 +203,16 @@ BOOL LineTo(HDC dc, int x, int y) {
     Pen pen = PenOf(*d);
     raster::Target t = TargetOf(*d);
     if (pen.none || t.clip.empty()) return TRUE;
+    if (!pen.Wide() && !pen.Dashed()) {
+        // A single thin line meets each pixel once as it is: no span set.
+        int rop2 = d->state.rop2;
+        raster::ThinLine(t.box, a.x, a.y, b.x, b.y, false, [&](int64_t x, int64_t y, int64_t) {
+            if (t.clip.size() > 1 && !t.Contains(x, y)) return;
+            uint32_t& px = t.raster->Row(y)[x];
+            px = raster::Mix(rop2, pen.color, px);
+        });
+        return TRUE;
+    }
     Stroke s;
     AddSegment(t, pen, a, b, s);
     Finish(s);
