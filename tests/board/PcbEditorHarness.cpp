@@ -1,0 +1,61 @@
+#include "PcbEditorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace testing_support {
+
+namespace {
+
+template <typename F>
+F Bind(win::HMODULE m, const char* name) {
+    auto f = reinterpret_cast<F>(win::GetProcAddress(m, name));
+    EXPECT_NE(f, nullptr) << name;
+    return f;
+}
+
+}  // namespace
+
+LoadedEditor::LoadedEditor() {
+    module = win::LoadLibrary("TrvPcb.dll");
+    EXPECT_NE(module, 0u);
+    load_ = Bind<host::TTrvStub_LoadBoard>(module, "TrvStub_LoadBoard");
+    close_ = Bind<host::TTrvStub_CloseBoard>(module, "TrvStub_CloseBoard");
+    logCount_ = Bind<host::TTrvStub_LogCount>(module, "TrvStub_LogCount");
+    logEntry_ = Bind<host::TTrvStub_LogEntry>(module, "TrvStub_LogEntry");
+    clearLog_ = Bind<host::TTrvStub_ClearLog>(module, "TrvStub_ClearLog");
+    tarnvell::BindPcbApi();
+    clearLog_();
+}
+
+LoadedEditor::~LoadedEditor() {
+    for (uint32_t b : boards_) close_(b);
+    win::FreeLibrary(module);
+    tarnvell::BindPcbApi();
+}
+
+uint32_t LoadedEditor::Load(const std::string& path) {
+    char error[512] = {};
+    uint32_t b = load_(path.c_str(), error, sizeof error);
+    EXPECT_NE(b, 0u) << error;
+    if (b) boards_.push_back(b);
+    return b;
+}
+
+std::vector<std::string> LoadedEditor::Log() const {
+    std::vector<std::string> r;
+    for (int32_t i = 0; i < logCount_(); ++i) {
+        char buf[512];
+        logEntry_(i, buf, sizeof buf);
+        r.push_back(buf);
+    }
+    return r;
+}
+
+std::string ExamplePath(const std::string& name) {
+    const char* dir = std::getenv("TV_SOURCE_DIR");
+    return std::string(dir ? dir : ".") + "/examples/" + name;
+}
+
+}  // namespace testing_support
