@@ -1,13 +1,13 @@
 // tervanic: the stand-in host program. It loads the router and the add-in,
 // asks the add-in for its document, carries out the user's actions and
 // reports on standard output what a user of the host would see.
+#include "host/client/Board.h"
 #include "host/client/CommandLine.h"
 #include "host/client/Host.h"
 #include "host/client/Output.h"
 #include "host/client/Script.h"
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,11 +26,15 @@ int main(int argc, char** argv) {
             host::Diagnostic(error);
             return 2;
     }
-    // The board goes to the PCB editor; until there is one, it must at least be readable.
-    if (!options.board.empty() && !std::ifstream(options.board)) {
-        host::Diagnostic("cannot read the board " + options.board);
+    if (!options.saveFile.empty() && options.board.empty()) {
+        host::Diagnostic("--save needs a board");
         return 2;
     }
+    // The PCB editor is in the process before the add-in, which finds it
+    // there; it outlives the add-in.
+    host::PcbEditor editor;
+    if (!editor.Load()) return 2;
+    if (!options.board.empty() && !editor.LoadBoard(options.board)) return 2;
 
     host::HostSettings settings;
     settings.windowsFolder = options.windowsFolder.empty() ? host::DefaultWindowsFolder() : options.windowsFolder;
@@ -42,7 +46,7 @@ int main(int argc, char** argv) {
     h.ProcessMessages();
     int code = host::RunActions(h, options.actions);
     if (code == 0) {
-        if (!options.saveFile.empty()) host::Diagnostic("--save: not available yet (there is no PCB editor)");
+        if (!options.saveFile.empty() && !editor.SaveBoard(options.saveFile)) code = 2;
         if (!options.snapshotFile.empty())
             host::Diagnostic("--snapshot: not available yet (there are no drawing services)");
     }

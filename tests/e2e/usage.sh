@@ -17,7 +17,7 @@ fails 2 "tervanic: unknown option --bogus" --bogus
 fails 2 "usage: tervanic" --bogus
 fails 2 "--script needs a file" --script
 fails 2 "one board file only: a.pcb and b.pcb" a.pcb b.pcb
-fails 2 "cannot read the board $work/missing.pcb" "$work/missing.pcb"
+fails 2 "tervanic: $work/missing.pcb: cannot be read: No such file or directory" "$work/missing.pcb"
 fails 2 "--run needs \"CMD[|PARAMS]\"" --run
 fails 2 "cannot read the script $work/none.tvs" --script "$work/none.tvs"
 

@@ -1,0 +1,55 @@
+#include "host/client/Board.h"
+
+#include "host/client/Output.h"
+
+namespace host {
+
+namespace {
+
+// The host's progress indicator as a user sees it start.
+void ShowProgress(void*, int32_t event, const char* caption, int32_t value) {
+    if (event == ProgressInit) Emit(ProgressLine(caption, 0, value));
+}
+
+template <typename F>
+F Bind(win::HMODULE lib, const char* name) {
+    return reinterpret_cast<F>(win::GetProcAddress(lib, name));
+}
+
+}  // namespace
+
+PcbEditor::~PcbEditor() {
+    if (setProgressHook_) setProgressHook_(nullptr, nullptr);
+    if (library_) win::FreeLibrary(library_);
+}
+
+bool PcbEditor::Load() {
+    library_ = win::LoadLibrary("TrvPcb.dll");
+    if (library_) {
+        load_ = Bind<TTrvStub_LoadBoard>(library_, "TrvStub_LoadBoard");
+        save_ = Bind<TTrvStub_SaveBoard>(library_, "TrvStub_SaveBoard");
+        setProgressHook_ = Bind<TTrvStub_SetProgressHook>(library_, "TrvStub_SetProgressHook");
+    }
+    if (!load_ || !save_ || !setProgressHook_) {
+        Diagnostic("cannot load the PCB editor libTrvPcb.so");
+        return false;
+    }
+    setProgressHook_(ShowProgress, nullptr);
+    return true;
+}
+
+bool PcbEditor::LoadBoard(const std::string& path) {
+    char error[1024] = {};
+    board_ = load_(path.c_str(), error, sizeof error);
+    if (!board_) Diagnostic(error);
+    return board_ != 0;
+}
+
+bool PcbEditor::SaveBoard(const std::string& path) {
+    char error[1024] = {};
+    if (save_(board_, path.c_str(), error, sizeof error)) return true;
+    Diagnostic(error);
+    return false;
+}
+
+}  // namespace host
