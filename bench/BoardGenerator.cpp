@@ -186,7 +186,7 @@ std::string GenerateBoard(int components, uint64_t seed, BoardShape* shape) {
     }
 
     // Placement: a cell of the grid a part, 700 mil square; most parts sit
-    // roughly in their cell, the rest wait left of the board.
+    // roughly in their cell, the rest wait on a grid as wide left of the board.
     const int32_t cell = 700 * Mil;
     int rows = (components + cols - 1) / cols;
     const int32_t x0 = 1000 * Mil, y0 = 1000 * Mil;
@@ -201,8 +201,8 @@ std::string GenerateBoard(int components, uint64_t seed, BoardShape* shape) {
             p.x = x0 + static_cast<int32_t>(i % cols) * cell + cell / 2 + (rnd.Below(201) - 100) * Mil;
             p.y = y0 + static_cast<int32_t>(i / cols) * cell + cell / 2 + (rnd.Below(201) - 100) * Mil;
         } else {
-            p.x = x0 - 1000 * Mil - (waiting % 8) * 600 * Mil;
-            p.y = y0 + (waiting / 8) * 600 * Mil;
+            p.x = x0 - cell / 2 - (waiting % cols) * cell;
+            p.y = y0 + cell / 2 + (waiting / cols) * cell;
             ++waiting;
         }
     }
