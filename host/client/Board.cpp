@@ -46,6 +46,10 @@ bool PcbEditor::LoadBoard(const std::string& path) {
 }
 
 bool PcbEditor::SaveBoard(const std::string& path) {
+    if (!board_) {
+        Diagnostic("--save " + path + ": no board was given to save");
+        return false;
+    }
     char error[1024] = {};
     if (save_(board_, path.c_str(), error, sizeof error)) return true;
     Diagnostic(error);

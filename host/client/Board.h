@@ -24,7 +24,8 @@ public:
     // Reads the board and makes it the current board; false with the
     // editor's message on standard error.
     bool LoadBoard(const std::string& path);
-    // Writes the board read by LoadBoard; false with the editor's message.
+    // Writes the board read by LoadBoard; false with the editor's message,
+    // or when no board was read.
     bool SaveBoard(const std::string& path);
 
     uint32_t Board() const { return board_; }

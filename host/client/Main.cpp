@@ -26,10 +26,6 @@ int main(int argc, char** argv) {
             host::Diagnostic(error);
             return 2;
     }
-    if (!options.saveFile.empty() && options.board.empty()) {
-        host::Diagnostic("--save needs a board");
-        return 2;
-    }
     // The PCB editor is in the process before the add-in, which finds it
     // there; it outlives the add-in.
     host::PcbEditor editor;

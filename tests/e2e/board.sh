@@ -31,8 +31,12 @@ set +e; "$TERVANIC" --windir "$work" "$examples/minimal.board" --save "$work/no/
 [ "$rc" = 2 ]
 grep -qF "$work/no/such/dir.board: cannot be written" "$work/err"
 
-# Bad usage.
-for args in "--save" "--save $work/x.board" "a.board b.board"; do
-  set +e; "$TERVANIC" $args >/dev/null 2>&1; rc=$?; set -e
+# Nothing to save without a board; bad usage.
+set +e; "$TERVANIC" --windir "$work" --save "$work/x.board" >/dev/null 2>"$work/err"; rc=$?; set -e
+[ "$rc" = 2 ]
+grep -qF -- "--save $work/x.board: no board was given to save" "$work/err"
+[ ! -e "$work/x.board" ]
+for args in "--save" "a.board b.board"; do
+  set +e; "$TERVANIC" --windir "$work" $args >/dev/null 2>&1; rc=$?; set -e
   [ "$rc" = 2 ]
 done

@@ -4,7 +4,7 @@
 set -euo pipefail
 work="$TV_WORK_DIR"; rm -rf "$work"; mkdir -p "$work"
 board="$work/demo.pcb"
-echo 'board "demo"' >"$board"
+cp "$TV_SOURCE_DIR/examples/minimal.board" "$board"
 
 cat >"$work/ok.tvs" <<'SCRIPT'
 # every action the host knows
@@ -24,10 +24,12 @@ SCRIPT
   --snapshot "$work/s.png" "$board" >"$work/out" 2>"$work/err"
 for needle in "ok.tvs:9: dialog: not available yet" "ok.tvs:10: snapshot: not available yet" \
               "ok.tvs:11: save: not available yet" "ok.tvs:12: click: not available yet" \
-              "--save: not available yet" "--snapshot: not available yet" \
+              "--snapshot: not available yet" \
               "did not run Auto_Place" "did not run Escape" "did not run Enter" "did not run ZoomAll"; do
   grep -qF -- "$needle" "$work/err" || { echo "expected '$needle' in:"; cat "$work/err"; exit 1; }
 done
+# --save wrote the host's board back
+grep -v '^#' "$board" | cmp - "$work/s.pcb"
 # F1 is not a shortcut of the host: it is left to the add-in, which has no window yet
 grep -q "did not run F1" "$work/err" && { echo "F1 became a command"; exit 1; }
 
