@@ -554,8 +554,9 @@ int32_t PcbApi_QueryBoardPrinterOptionsPlotterPen(int32_t action, uint32_t board
 
 int32_t PcbApi_QueryBoardPrinterOptionsCompositeLayer(int32_t action, uint32_t board, int32_t, int32_t* f0,
                                                       int32_t* f1, uint8_t* b0, int32_t* f2) {
-    if (Reads(action)) Put(b0, 0);
-    return ZeroGroup(action, board, {f0, f1, f2});
+    int32_t found = ZeroGroup(action, board, {f0, f1, f2});
+    if (found && Reads(action)) Put(b0, 0);
+    return found;
 }
 
 int32_t PcbApi_QueryBoardTervanicPlacerOptions(int32_t action, uint32_t board, int32_t* f0, int32_t* f1, int32_t* f2,
