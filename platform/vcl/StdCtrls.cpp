@@ -1,0 +1,438 @@
+#include "platform/vcl/StdCtrls.h"
+
+#include "platform/vcl/Forms.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace vcl {
+
+int FindUserItem(const TStringList& items, std::string_view item) {
+    for (int i = 0; i < items.Count(); ++i)
+        if (CompareText(items.Strings(i), item) == 0) return i;
+    int n = -1;
+    auto [end, err] = std::from_chars(item.data(), item.data() + item.size(), n);
+    if (err != std::errc() || end != item.data() + item.size() || n < 0 || n >= items.Count()) return -1;
+    return n;
+}
+
+bool ParseUserTick(std::string_view value) {
+    for (const char* yes : {"1", "true", "yes", "on", "checked", "ticked"})
+        if (CompareText(value, yes) == 0) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- TLabel
+
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
+    SetBounds(0, 0, 65, 17);
+    SetColor(clBtnFace);
+}
+
+// ---------------------------------------------------------------- TButton
+
+TButton::TButton(TComponent* owner) : TWinControl(owner) {
+    ControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+    TabStop = true;
+    SetBounds(0, 0, 75, 25);
+    SetColor(clBtnFace);
+}
+
+void TButton::Click() {
+    if (TForm* form = GetParentForm(this)) form->ModalResult = ModalResult;
+    TWinControl::Click();
+}
+
+bool TButton::DialogKey(int vk, TShiftState shift) {
+    if (!shift.Empty()) return false;
+    TForm* form = GetParentForm(this);
+    TWinControl* focus = form ? form->FocusedControl() : nullptr;
+    // While a button has the focus, Enter is that button's.
+    bool active = dynamic_cast<TButton*>(focus) ? focus == this : Default;
+    if (((vk == win::VK_RETURN && active) || (vk == win::VK_ESCAPE && Cancel)) && CanFocus()) {
+        Click();
+        return true;
+    }
+    return false;
+}
+
+void TButton::NativeKeyDown(win::WORD key) {
+    if (key == win::VK_SPACE) MouseClick();
+}
+
+bool TButton::UserSet(std::string_view) { return UserClick(); }
+
+// ---------------------------------------------------------------- TCheckBox
+
+TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) {
+    TabStop = true;
+    SetBounds(0, 0, 97, 17);
+    SetColor(clBtnFace);
+}
+
+void TCheckBox::SetState(TCheckBoxState s) {
+    if (state_ == s) return;
+    state_ = s;
+    Invalidate();
+    Click();
+}
+
+void TCheckBox::MouseClick() {
+    switch (state_) {
+        case cbUnchecked: SetState(AllowGrayed ? cbGrayed : cbChecked); break;
+        case cbChecked: SetState(cbUnchecked); break;
+        case cbGrayed: SetState(cbChecked); break;
+    }
+}
+
+void TCheckBox::NativeKeyDown(win::WORD key) {
+    if (key == win::VK_SPACE) MouseClick();
+}
+
+bool TCheckBox::UserTick(bool ticked) {
+    if (!UserCanReach()) return false;
+    // A box that may be grayed needs a second click from unchecked to checked.
+    for (int clicks = 0; Checked() != ticked && clicks < 3; ++clicks)
+        if (!UserClick()) return false;
+    return Checked() == ticked;
+}
+
+bool TCheckBox::UserSet(std::string_view value) { return UserTick(ParseUserTick(value)); }
+
+// ---------------------------------------------------------------- TRadioButton
+
+TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) {
+    SetBounds(0, 0, 113, 17);
+    SetColor(clBtnFace);
+}
+
+void TRadioButton::SetChecked(bool c) {
+    if (checked_ == c) return;
+    checked_ = c;
+    TabStop = c;
+    Invalidate();
+    if (!c) return;
+    if (TWinControl* p = Parent())
+        for (int i = 0; i < p->ControlCount(); ++i)
+            if (auto* r = dynamic_cast<TRadioButton*>(p->Controls(i)); r && r != this) r->SetChecked(false);
+    Click();
+}
+
+bool TRadioButton::WantsKey(int) const { return false; }
+
+bool TRadioButton::UserTick(bool ticked) {
+    if (!ticked || !UserCanReach()) return false;
+    if (!checked_) UserClick();
+    return checked_;
+}
+
+bool TRadioButton::UserSet(std::string_view value) { return UserTick(ParseUserTick(value)); }
+
+// ---------------------------------------------------------------- TCustomEdit
+
+TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {
+    TabStop = true;
+    SetBounds(0, 0, 121, 21);
+    SetColor(clWindow);
+}
+
+void TCustomEdit::SetSelStart(int s) {
+    selStart_ = std::clamp(s, 0, static_cast<int>(GetText().size()));
+    selLength_ = 0;
+}
+
+void TCustomEdit::SetSelLength(int n) {
+    int len = static_cast<int>(GetText().size());
+    selStart_ = std::clamp(selStart_, 0, len);
+    selLength_ = std::clamp(n, 0, len - selStart_);
+}
+
+std::string TCustomEdit::SelText() const {
+    std::string t = GetText();
+    size_t start = std::min(static_cast<size_t>(std::max(selStart_, 0)), t.size());
+    return t.substr(start, static_cast<size_t>(std::max(selLength_, 0)));
+}
+
+void TCustomEdit::SelectAll() {
+    selStart_ = 0;
+    selLength_ = static_cast<int>(GetText().size());
+}
+
+void TCustomEdit::Change() {
+    if (OnChange) OnChange(this);
+}
+
+void TCustomEdit::TextChanged() {
+    // Text set in code: the edit forgets the user's change, then reports it.
+    Modified = false;
+    selStart_ = 0;
+    selLength_ = 0;
+    TWinControl::TextChanged();
+    Change();
+}
+
+void TCustomEdit::ReplaceSelectionByUser(std::string_view s) {
+    if (ReadOnly) return;
+    std::string t = GetText();
+    int len = static_cast<int>(t.size());
+    int start = std::clamp(selStart_, 0, len);
+    int count = std::clamp(selLength_, 0, len - start);
+    std::string insert(s);
+    if (MaxLength > 0) {
+        int room = std::max(0, MaxLength - (len - count));
+        if (static_cast<int>(insert.size()) > room) insert.resize(static_cast<size_t>(room));
+    }
+    if (insert.empty() && count == 0) return;
+    t.replace(static_cast<size_t>(start), static_cast<size_t>(count), insert);
+    SetTextValue(t);
+    selStart_ = start + static_cast<int>(insert.size());
+    selLength_ = 0;
+    Modified = true;
+    Invalidate();
+    Change();
+}
+
+bool TCustomEdit::WantsKey(int vk) const { return vk >= win::VK_LEFT && vk <= win::VK_DOWN; }
+
+void TCustomEdit::NativeKeyDown(win::WORD key) {
+    int len = static_cast<int>(GetText().size());
+    switch (key) {
+        case win::VK_DELETE:
+            if (selLength_ == 0 && selStart_ < len) selLength_ = 1;
+            ReplaceSelectionByUser("");
+            break;
+        case win::VK_LEFT: SetSelStart(selStart_ - 1); break;
+        case win::VK_RIGHT: SetSelStart(selStart_ + std::max(selLength_, 1)); break;
+        case win::VK_HOME: SetSelStart(0); break;
+        case win::VK_END: SetSelStart(len); break;
+        default: break;
+    }
+}
+
+void TCustomEdit::NativeChar(char c) {
+    if (c == 8) {
+        if (selLength_ == 0 && selStart_ > 0) {
+            --selStart_;
+            selLength_ = 1;
+        }
+        ReplaceSelectionByUser("");
+    } else if (static_cast<unsigned char>(c) >= 32) {
+        ReplaceSelectionByUser(std::string_view(&c, 1));
+    }
+}
+
+void TCustomEdit::DoEnter() {
+    // Entered from the keyboard, the field offers its whole text to be
+    // typed over.
+    if (AutoSelect && !ControlState.Contains(csLButtonDown)) SelectAll();
+    TWinControl::DoEnter();
+}
+
+bool TCustomEdit::UserType(std::string_view text) {
+    if (ReadOnly || !FocusByUser()) return false;
+    SelectAll();
+    if (text.empty() && GetText().empty()) return true;
+    ReplaceSelectionByUser(text);
+    return true;
+}
+
+TEdit::TEdit(TComponent* owner) : TCustomEdit(owner) {}
+
+// ---------------------------------------------------------------- TMemo
+
+TMemo::TMemo(TComponent* owner) : TCustomEdit(owner) {
+    AutoSelect = false;
+    SetBounds(0, 0, 185, 89);
+}
+
+std::string TMemo::GetText() const {
+    std::string t = lines_.Text();
+    if (t.size() >= 2) t.resize(t.size() - 2);  // no line break after the last line
+    return t;
+}
+
+void TMemo::SetTextValue(std::string_view s) {
+    TCustomEdit::SetTextValue(s);
+    lines_.SetText(s);
+}
+
+bool TMemo::WantsKey(int vk) const {
+    return TCustomEdit::WantsKey(vk) || (vk == win::VK_RETURN && WantReturns) || (vk == win::VK_TAB && WantTabs);
+}
+
+void TMemo::NativeChar(char c) {
+    if (c == 13 && WantReturns)
+        ReplaceSelectionByUser("\r\n");
+    else if (c == 9 && WantTabs)
+        ReplaceSelectionByUser("\t");
+    else
+        TCustomEdit::NativeChar(c);
+}
+
+// ---------------------------------------------------------------- TCustomGroupBox
+
+TCustomGroupBox::TCustomGroupBox(TComponent* owner) : TCustomControl(owner) {
+    ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+    SetBounds(0, 0, 185, 105);
+    SetColor(clBtnFace);
+}
+
+TRect TCustomGroupBox::AdjustClientRect() const {
+    TRect r = ClientRect();
+    // Room for the caption at the top, and the frame.
+    TCanvas measure;
+    measure.Font().Assign(Font());
+    r.top += measure.TextHeight("0");
+    r.left += 2;
+    r.top += 2;
+    r.right -= 2;
+    r.bottom -= 2;
+    return r;
+}
+
+// ---------------------------------------------------------------- TComboBox
+
+TComboBox::TComboBox(TComponent* owner) : TWinControl(owner) {
+    TabStop = true;
+    SetBounds(0, 0, 145, 21);
+    SetColor(clWindow);
+}
+
+int TComboBox::ItemIndex() const { return itemIndex_ < items_.Count() ? itemIndex_ : -1; }
+
+void TComboBox::SetItemIndex(int index) {
+    if (index < -1 || index >= items_.Count()) index = -1;
+    itemIndex_ = index;
+    text_ = index >= 0 ? items_.Strings(index) : std::string();
+    Invalidate();
+}
+
+void TComboBox::Clear() {
+    items_.Clear();
+    itemIndex_ = -1;
+    text_.clear();
+    Invalidate();
+}
+
+std::string TComboBox::GetText() const {
+    if (Style == csDropDownList) {
+        int i = ItemIndex();
+        return i >= 0 ? items_.Strings(i) : std::string();
+    }
+    return text_;
+}
+
+void TComboBox::SetTextValue(std::string_view s) {
+    TWinControl::SetTextValue(s);
+    if (Style == csDropDownList) {
+        itemIndex_ = items_.IndexOf(s);
+        text_ = itemIndex_ >= 0 ? items_.Strings(itemIndex_) : std::string();
+    } else {
+        text_ = std::string(s);
+    }
+}
+
+void TComboBox::Change() {
+    if (OnChange) OnChange(this);
+}
+
+bool TComboBox::WantsKey(int vk) const { return vk >= win::VK_LEFT && vk <= win::VK_DOWN; }
+
+void TComboBox::ChooseByUser(int index) {
+    SetItemIndex(index);
+    Click();
+    Change();
+}
+
+bool TComboBox::UserChoose(std::string_view item) {
+    int i = FindUserItem(items_, item);
+    if (i < 0 || !FocusByUser()) return false;
+    if (OnDropDown) OnDropDown(this);
+    ChooseByUser(i);
+    return true;
+}
+
+bool TComboBox::UserType(std::string_view text) {
+    if (Style == csDropDownList || !FocusByUser()) return false;
+    std::string t(text);
+    if (MaxLength > 0 && static_cast<int>(t.size()) > MaxLength) t.resize(static_cast<size_t>(MaxLength));
+    TWinControl::SetTextValue(t);
+    text_ = t;
+    // A typed text that is an item's selects that item.
+    itemIndex_ = items_.IndexOf(t);
+    Invalidate();
+    Change();
+    return true;
+}
+
+bool TComboBox::UserSet(std::string_view value) {
+    if (FindUserItem(items_, value) >= 0) return UserChoose(value);
+    return UserType(value);
+}
+
+// ---------------------------------------------------------------- TListBox
+
+TListBox::TListBox(TComponent* owner) : TWinControl(owner) {
+    TabStop = true;
+    SetBounds(0, 0, 121, 97);
+    SetColor(clWindow);
+}
+
+int TListBox::ItemIndex() const { return itemIndex_ < items_.Count() ? itemIndex_ : -1; }
+
+void TListBox::SetItemIndex(int index) {
+    if (index < -1 || index >= items_.Count()) index = -1;
+    itemIndex_ = index;
+    Invalidate();
+}
+
+bool TListBox::Selected(int index) const {
+    if (index < 0 || index >= items_.Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (!MultiSelect) return index == ItemIndex();
+    return std::find(selected_.begin(), selected_.end(), index) != selected_.end();
+}
+
+void TListBox::SetSelected(int index, bool selected) {
+    if (index < 0 || index >= items_.Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (!MultiSelect) {
+        if (selected)
+            itemIndex_ = index;
+        else if (itemIndex_ == index)
+            itemIndex_ = -1;
+    } else {
+        selected_.erase(std::remove(selected_.begin(), selected_.end(), index), selected_.end());
+        if (selected) selected_.push_back(index);
+    }
+    Invalidate();
+}
+
+int TListBox::SelCount() const {
+    if (!MultiSelect) return -1;
+    return static_cast<int>(std::count_if(selected_.begin(), selected_.end(), [&](int i) { return i < items_.Count(); }));
+}
+
+void TListBox::Clear() {
+    items_.Clear();
+    itemIndex_ = -1;
+    selected_.clear();
+    Invalidate();
+}
+
+bool TListBox::WantsKey(int vk) const { return vk >= win::VK_LEFT && vk <= win::VK_DOWN; }
+
+bool TListBox::UserChoose(std::string_view item) {
+    int i = FindUserItem(items_, item);
+    if (i < 0 || !FocusByUser()) return false;
+    itemIndex_ = i;
+    if (MultiSelect) selected_.assign(1, i);
+    Invalidate();
+    Click();
+    return true;
+}
+
+std::string TListBox::UserValue() const {
+    int i = ItemIndex();
+    return i >= 0 ? items_.Strings(i) : std::string();
+}
+
+}  // namespace vcl
