@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include <cstdio>
+#include <cstring>
 #include <map>
 
 namespace testing_support {
@@ -38,6 +40,62 @@ FakeModule::~FakeModule() {
     Modules().erase(handle);
     win::FreeLibrary(lib);
 }
+
+namespace {
+
+HostMainWindow*& CurrentMainWindow() {
+    static HostMainWindow* w = nullptr;
+    return w;
+}
+
+win::LRESULT MainWindowProc(win::HWND h, win::UINT msg, win::WPARAM w, win::LPARAM l) {
+    HostMainWindow* host = CurrentMainWindow();
+    if (host && h == host->handle && msg >= win::WM_USER) {
+        host->received.push_back({msg, w, l});
+        return msg == win::WM_USER + 102 ? host->keyQueryAnswer : 0;
+    }
+    return win::DefWindowProc(h, msg, w, l);
+}
+
+}  // namespace
+
+HostMainWindow::HostMainWindow() {
+    win::WNDCLASS cls;
+    cls.lpfnWndProc = MainWindowProc;
+    cls.lpszClassName = "TestHostMainWindow";
+    win::RegisterClass(cls);
+    handle = win::CreateWindowEx(0, "TestHostMainWindow", "Host", win::WS_VISIBLE, 0, 0, 1024, 768, 0, 0, nullptr);
+    CurrentMainWindow() = this;
+    tarnvell::Router_SetClientMainWindowHandle(handle);
+}
+
+HostMainWindow::~HostMainWindow() {
+    tarnvell::Router_SetClientMainWindowHandle(0);
+    CurrentMainWindow() = nullptr;
+    win::DestroyWindow(handle);
+}
+
+ClientModule::ClientModule()
+    : module("Client", [this](uint32_t, sdk::TRouterMessage& m) -> int32_t {
+          switch (m.MessageID) {
+              case sdk::RouterMsg_SetStatusBox: {
+                  int32_t box = m.NumberData[0];
+                  statuses.push_back({box, std::string(m.ShortData, strnlen(m.ShortData, 256))});
+                  return 0;
+              }
+              case sdk::RouterMsg_ReturnDocumentName: {
+                  uint32_t frame = m.Destination.WindowHandle;
+                  documentNameWindows.push_back(frame);
+                  std::snprintf(m.ShortData, sizeof m.ShortData, "%s", documentName.c_str());
+                  return 0;
+              }
+              case sdk::RouterMsg_GetDialogFontHandle:
+                  m.NumberData[0] = static_cast<int32_t>(dialogFont);
+                  return 0;
+              default:
+                  return 6;
+          }
+      }) {}
 
 win::HMODULE LoadRouter() {
     tarnvell::RouterShutDown = false;

@@ -46,6 +46,41 @@ public:
     Handler handler;
 };
 
+// The host's main window: records the messages it gets and answers the key
+// query (WM_USER+102) with keyQueryAnswer. Registered with the router as the
+// host's main window for its lifetime.
+class HostMainWindow {
+public:
+    HostMainWindow();
+    ~HostMainWindow();
+    HostMainWindow(const HostMainWindow&) = delete;
+    HostMainWindow& operator=(const HostMainWindow&) = delete;
+    struct Message {
+        win::UINT msg;
+        win::WPARAM w;
+        win::LPARAM l;
+    };
+    win::HWND handle = 0;
+    win::LRESULT keyQueryAnswer = 1;
+    std::vector<Message> received;
+};
+
+// The host module "Client" as the add-in's requests see it: it records the
+// status texts and answers the document name and the dialog font.
+class ClientModule {
+public:
+    ClientModule();
+    struct Status {
+        int32_t box;
+        std::string text;
+    };
+    std::vector<Status> statuses;
+    std::vector<uint32_t> documentNameWindows;  // the frame of each name request
+    std::string documentName = "board.pcb";
+    uint32_t dialogFont = 0;
+    FakeModule module;
+};
+
 // The router loaded and bound, as the server module would find it.
 win::HMODULE LoadRouter();
 // Back to the state before any router: unbound, not shut down.
