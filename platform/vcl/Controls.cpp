@@ -429,6 +429,9 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) { brush_.SetColor(
 
 TWinControl::~TWinControl() {
     BeginDestroy();
+    // Leaves the parent while still a windowed control, so that the parent
+    // and its form forget it as one (tab order, focus).
+    if (Parent()) Parent()->RemoveControl(this);
     // Owned components go first, while this is still a windowed control
     // that their removal can reach; then the children that others own.
     DestroyComponents();

@@ -195,9 +195,9 @@ void TCanvas::Draw(int, int, TGraphic* graphic) {
 
 void TCanvas::CopyRect(const TRect&, TCanvas&, const TRect&) { Changed(); }
 
-TColor TCanvas::Pixel(int, int) { return clBlack; }
+TColor TCanvas::Pixels(int, int) { return clBlack; }
 
-void TCanvas::SetPixel(int, int, TColor) { Changed(); }
+void TCanvas::SetPixels(int, int, TColor) { Changed(); }
 
 void TCanvas::ExcludeClipRect(const TRect&) {}
 

@@ -243,8 +243,8 @@ public:
     int TextHeight(std::string_view text);
     void Draw(int x, int y, TGraphic* graphic);
     void CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect);
-    TColor Pixel(int x, int y);
-    void SetPixel(int x, int y, TColor color);
+    TColor Pixels(int x, int y);
+    void SetPixels(int x, int y, TColor color);
     // Leaves a rectangle out of what later drawing may touch.
     void ExcludeClipRect(const TRect& r);
 

@@ -208,6 +208,34 @@ TEST_F(ControlsTest, TabLeavesAFieldInTabOrderAndKeyPreviewSeesKeysFirst) {
     EXPECT_EQ(log, (std::vector<std::string>{"exit a", "enter c", "form x", "form y", "c y"}));
 }
 
+TEST_F(ControlsTest, AFreedControlLeavesTheTabOrderAndTheFocus) {
+    auto* a = Make<TEdit>("A", form, 10, 10, 100, 21);
+    auto* b = Make<TEdit>("B", form, 10, 40, 100, 21);
+    auto* c = Make<TEdit>("C", form, 10, 70, 100, 21);
+    b->SetFocus();
+    delete b;
+    EXPECT_EQ(form->ActiveControl(), nullptr);
+    EXPECT_EQ(form->FocusedControl(), nullptr);
+    std::vector<TWinControl*> order;
+    form->GetTabOrderList(order);
+    EXPECT_EQ(order, (std::vector<TWinControl*>{a, c}));
+    a->SetFocus();
+    TUserActions(*form).Leave();
+    EXPECT_TRUE(c->Focused());
+}
+
+TEST_F(ControlsTest, MovingTheCursorQueuesAMoveToTheControlUnderIt) {
+    auto* box = Make<TPaintBox>("PaintBox1", form, 50, 40, 100, 80);
+    box->OnMouseMove = [&](TObject*, TShiftState, int x, int y) {
+        log.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+    };
+    win::Stub_SetCursorPosQuiet(0, 0);
+    win::SetCursorPos(100 + 60, 100 + 45);  // the form lies at 100, 100 on the screen
+    win::SetCursorPos(100 + 60, 100 + 45);  // not moved: no message
+    Application->ProcessMessages();
+    EXPECT_EQ(log, (std::vector<std::string>{"move 10,5"}));
+}
+
 TEST_F(ControlsTest, ControlsTakeTheirParentsFontUntilTheirOwnChanges) {
     auto* panel = Make<TPanel>("Panel1", form, 0, 0, 100, 100);
     auto* label = Make<TLabel>("Label1", panel, 0, 0, 50, 13);
@@ -224,15 +252,17 @@ TEST_F(ControlsTest, ControlsTakeTheirParentsFontUntilTheirOwnChanges) {
     EXPECT_EQ(edit->Font().Name(), "Arial");
 }
 
-TEST_F(ControlsTest, ThePaintMessagePaintsTheControlsWithoutAWindow) {
+TEST_F(ControlsTest, ThePaintMessagePaintsTheFormThenItsControlsWithoutAWindow) {
     auto* box = Make<TPaintBox>("PaintBox1", form, 0, 0, 100, 100);
     int painted = 0;
+    form->OnPaint = [&](TObject*) { log.push_back("form"); };
     box->OnPaint = [&](TObject* s) {
         EXPECT_EQ(s, box);
         ++painted;
     };
     Application->ProcessMessages();
-    EXPECT_GE(painted, 1);
+    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(log, std::vector<std::string>{"form"});
     painted = 0;
     box->Hide();
     form->Invalidate();
