@@ -1,6 +1,9 @@
 #include "platform/vcl/Graphics.h"
 
+#include "platform/winapi/Gdi.h"
+
 #include <cstdlib>
+#include <cstring>
 
 namespace vcl {
 
@@ -132,7 +135,29 @@ void TFont::Assign(const TFont& o) {
     Changed();
 }
 
-bool ReadFontHandle(uint32_t, TFont&) { return false; }
+bool ReadFontHandle(uint32_t handle, TFont& into) {
+    win::LOGFONT lf;
+    if (handle == 0 || win::GetObjectType(handle) != win::OBJ_FONT) return false;
+    if (win::GetObject(handle, static_cast<int>(sizeof lf), &lf) != static_cast<int>(sizeof lf)) return false;
+    TFont f;
+    f.SetName(std::string_view(lf.lfFaceName, strnlen(lf.lfFaceName, win::LF_FACESIZE)));
+    f.SetHeight(lf.lfHeight);
+    TFontStyles style;
+    if (lf.lfWeight >= win::FW_BOLD) style.Include(fsBold);
+    if (lf.lfItalic) style.Include(fsItalic);
+    if (lf.lfUnderline) style.Include(fsUnderline);
+    if (lf.lfStrikeOut) style.Include(fsStrikeOut);
+    f.SetStyle(style);
+    f.SetCharSet(lf.lfCharSet);
+    switch (lf.lfPitchAndFamily & 0x0F) {
+        case win::FIXED_PITCH: f.SetPitch(fpFixed); break;
+        case win::VARIABLE_PITCH: f.SetPitch(fpVariable); break;
+        default: f.SetPitch(fpDefault); break;
+    }
+    f.SetColor(into.Color());  // a font handle has no colour
+    into.Assign(f);
+    return true;
+}
 
 // ---------------------------------------------------------------- TCanvas
 

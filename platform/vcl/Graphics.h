@@ -187,8 +187,8 @@ private:
 };
 
 // Fills a font from the description of a system font handle, such as the
-// host's dialog font; false when the handle's description cannot be read
-// (always, until the drawing services keep font descriptions).
+// host's dialog font (its colour stays); false when the handle names no
+// font whose description can be read.
 bool ReadFontHandle(uint32_t handle, TFont& into);
 
 class TCanvas;

@@ -28,7 +28,8 @@ public:
     // What the control shows: a text, an item, "1" or "0" for a box.
     virtual std::string Value(std::string_view control) const = 0;
 
-    // Clicks into the field and types over its whole text.
+    // Puts the focus in the field and replaces its whole text in one edit,
+    // as pasting over the selected text does: one change event.
     virtual bool Type(std::string_view control, std::string_view text) = 0;
     // Leaves the field that has the focus, as the Tab key does.
     virtual bool Leave() = 0;

@@ -5,9 +5,11 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/UserActions.h"
+#include "platform/winapi/Gdi.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -253,6 +255,27 @@ TEST_F(ServerFormsTest, ADialogKeepsItsOwnFontWhenTheHostGivesNoneItCanRead) {
         dialog->Hide();
         EXPECT_EQ(dialog->Font().Name(), "Arial") << font;
     }
+}
+
+TEST_F(ServerFormsTest, AShownDialogIsDressedInTheHostsDialogFont) {
+    win::LOGFONT lf;
+    lf.lfHeight = -11;
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "Host Sans");
+    win::HFONT font = win::CreateFontIndirect(&lf);
+    client->dialogFont = font;
+    std::unique_ptr<TMyForm> dialog(vcl::CreateForm<TMyForm>(nullptr));
+    auto* edit = new vcl::TEdit(dialog.get());
+    edit->SetParent(dialog.get());
+    edit->Font().SetName("Courier");
+    dialog->Show();
+    EXPECT_EQ(dialog->Font().Name(), "Host Sans");
+    EXPECT_EQ(edit->Font().Name(), "Host Sans");
+    dialog->Hide();
+    edit->Font().SetName("Courier");
+    dialog->Show();  // dressed again at every showing
+    EXPECT_EQ(edit->Font().Name(), "Host Sans");
+    dialog.reset();
+    win::DeleteObject(font);
 }
 
 TEST_F(ServerFormsTest, TheDialogFontGoesToTheKindsThatShowTextAndBelowEveryWindowedControl) {

@@ -1,4 +1,7 @@
 #include "platform/vcl/Graphics.h"
+#include "platform/winapi/Gdi.h"
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +33,28 @@ TEST(Graphics, FontSizeAndHeightAreOneMeasureAndAssignReportsOnce) {
     b.SetStyle({fsBold, fsItalic});
     EXPECT_TRUE(b.Style().Contains(fsItalic));
     EXPECT_FALSE(b.Style().Contains(fsUnderline));
-    EXPECT_FALSE(ReadFontHandle(0x1234, b)) << "no font descriptions yet";
+}
+
+TEST(Graphics, AFontIsReadFromTheDescriptionOfAFontHandle) {
+    win::LOGFONT lf;
+    lf.lfHeight = -13;
+    lf.lfWeight = win::FW_BOLD;
+    lf.lfItalic = 1;
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "Arial");
+    win::HFONT h = win::CreateFontIndirect(&lf);
+    TFont f;
+    f.SetColor(clRed);
+    ASSERT_TRUE(ReadFontHandle(h, f));
+    EXPECT_EQ(f.Name(), "Arial");
+    EXPECT_EQ(f.Height(), -13);
+    EXPECT_EQ(f.Style(), (TFontStyles{fsBold, fsItalic}));
+    EXPECT_EQ(f.Color(), clRed);
+    win::DeleteObject(h);
+    EXPECT_FALSE(ReadFontHandle(h, f)) << "a font that is gone";
+    EXPECT_FALSE(ReadFontHandle(0, f));
+    win::HBRUSH brush = win::CreateSolidBrush(0);
+    EXPECT_FALSE(ReadFontHandle(brush, f)) << "not a font";
+    win::DeleteObject(brush);
 }
 
 TEST(Graphics, ACanvasKeepsItsPenPositionAndHandle) {
