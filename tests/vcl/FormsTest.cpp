@@ -81,6 +81,28 @@ TEST_F(FormsTest, CreationRunsLoadedThenOnCreate) {
     EXPECT_FALSE(dialog->HandleAllocated());
 }
 
+TEST_F(FormsTest, AFormIsATopLevelWindowOfItsClassWithTheStyleOfItsBorder) {
+    dialog->BorderStyle = bsDialog;
+    dialog->Position = poScreenCenter;
+    dialog->SetBounds(0, 0, 200, 100);
+    dialog->Show();
+    win::HWND h = dialog->Handle();
+    EXPECT_EQ(win::GetParent(h), 0u);
+    EXPECT_EQ(win::GetClassNameStr(h), "TTestDialog");
+    auto style = static_cast<win::DWORD>(win::GetWindowLongPtr(h, win::GWL_STYLE));
+    EXPECT_EQ(style & (win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU | win::WS_CHILD),
+              win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU);
+    EXPECT_EQ(win::GetWindowLongPtr(h, win::GWL_EXSTYLE) & 1, 1) << "a modal frame";
+    win::WNDCLASS cls;
+    ASSERT_TRUE(win::GetClassInfo("TTestDialog", &cls));
+    EXPECT_EQ(cls.style, win::CS_DBLCLKS);
+    EXPECT_EQ(dialog->Left(), (Screen->Width() - 200) / 2);
+    EXPECT_EQ(dialog->Top(), (Screen->Height() - 100) / 2);
+    EXPECT_TRUE(dialog->Active());
+    EXPECT_EQ(Screen->ActiveForm(), dialog);
+    EXPECT_TRUE(dialog->ePos->Focused()) << "the first control in the Tab order";
+}
+
 TEST_F(FormsTest, TheDriverClosesTheDialogWithAClick) {
     std::string seenClass;
     win::Stub_SetModalHook([&](win::HWND h, win::IUserActions& user) {
