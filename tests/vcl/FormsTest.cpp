@@ -225,6 +225,26 @@ TEST_F(FormsTest, ProcessMessagesPollsOnceAndHandlesWhatIsPending) {
     EXPECT_FALSE(win::PeekMessage(&m, 0, 0, 0, win::PM_NOREMOVE));
 }
 
+TEST_F(FormsTest, APollHookDeliversEscapeToALongOperationAtTheNthPoll) {
+    dialog->Show();
+    dialog->KeyPreview = true;
+    bool cancelled = false;
+    dialog->OnKeyDown = [&](TObject*, win::WORD& key, TShiftState) {
+        if (key == win::VK_ESCAPE) cancelled = true;
+    };
+    dialog->CancelBtn->Cancel = false;  // Escape is no dialog key here
+    long start = win::Stub_PollCount();
+    win::Stub_SetPollHook([&](long n) {
+        if (n == start + 3) win::PostMessage(win::GetFocus(), win::WM_KEYDOWN, win::VK_ESCAPE, 1);
+    });
+    int steps = 0;
+    while (!cancelled && steps < 10) {
+        ++steps;
+        Application->ProcessMessages();
+    }
+    EXPECT_EQ(steps, 3);
+}
+
 TEST_F(FormsTest, ReleaseFreesTheFormAtTheNextPoll) {
     auto* other = CreateForm<TForm>(Application);
     int before = Application->ComponentCount();
