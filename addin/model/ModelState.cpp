@@ -1,5 +1,6 @@
 #include "addin/model/ModelState.h"
 
+#include "addin/model/CompIndex.h"
 #include "addin/model/UndoStack.h"
 
 #include <vector>
@@ -286,6 +287,7 @@ void ReleaseBoard() {
     CurrentComp = nullptr;
     ComponentPicked = 0;
     PlaceTreeRoot = nullptr;
+    InvalidateCompIndex();
     for (BoardReleasedHandler handler : ReleasedHandlers()) handler();
 }
 

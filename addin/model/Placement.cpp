@@ -1,5 +1,6 @@
 #include "addin/model/Placement.h"
 
+#include "addin/model/CompIndex.h"
 #include "addin/model/Geometry.h"
 #include "addin/model/ModelState.h"
 #include "addin/model/UndoStack.h"
@@ -37,6 +38,7 @@ void PlaceComponent(TCompRec* comp, int32_t x, int32_t y, int32_t rotation, bool
         for (TIntPoint corner : {place(f.x1, f.y1), place(f.x1, f.y2), place(f.x2, f.y2), place(f.x2, f.y1)})
             ExtendRect(comp->Rect, corner.x, corner.y, corner.x, corner.y);
     }
+    CompRectChanged(comp);
 }
 
 void PlaceComponent(TCompRec* comp, int32_t x, int32_t y, int32_t rotation, bool bottom) {

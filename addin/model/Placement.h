@@ -3,7 +3,9 @@
 //
 // Contract:
 // - PlaceComponent is the one routine that recomputes a component's pins
-//   and Rect; it does not change Placed (callers use SetOnBoard).
+//   and Rect (and keeps the spatial index up to date); it does not change
+//   Placed (callers use SetOnBoard). While the live congestion grid is on,
+//   placements change only through ChangeCompPlacement (CongestionGrid.h).
 // - Effective rules resolve three levels in order: the footprint rule (a
 //   value greater than 0), the component's class (only when the component is
 //   not a decoupling-group member and ClassIndex names an entry of
