@@ -1,0 +1,267 @@
+#include "addin/model/Legality.h"
+
+#include "addin/model/CompIndex.h"
+#include "addin/model/Geometry.h"
+#include "addin/model/ModelState.h"
+#include "addin/model/Placement.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tarnvell {
+
+namespace {
+
+int32_t Wrap(int64_t v) { return static_cast<int32_t>(v); }
+
+bool AllSmd(const TCompRec* c) { return c->Footprint && c->Footprint->AllSmd; }
+
+// The components whose Rect comes within reach of r grown by reach; reach
+// never below 0, so an overlap of anything grown by less is among them.
+std::vector<TCompRec*>& Near(const TRectangle& r, int64_t reach, std::vector<TCompRec*>& out) {
+    CompsNear(GrowRect(r, Wrap(std::clamp<int64_t>(reach, 0, INT32_MAX))), out);
+    return out;
+}
+
+// Scratch lists of the candidates of one query, kept between queries.
+std::vector<TCompRec*>& Candidates() {
+    static std::vector<TCompRec*> v;
+    return v;
+}
+
+}  // namespace
+
+bool CompOccupies(const TCompRec* comp, int32_t side) {
+    return side == SideBoth || !AllSmd(comp) || (side == SideTop && !comp->Bottom) || (side == SideBottom && comp->Bottom);
+}
+
+int32_t ExtraClearance(const TCompRec* p, int32_t margin) {
+    int64_t e = int64_t{GetCompClearance(p)} - margin;
+    return e > 0 ? Wrap(e) : 0;
+}
+
+int32_t MaxCompClearance() {
+    int32_t m = std::max({0, LargeCompClearance, SmallCompClearance});
+    for (TFootprintRec* fp : Items<TFootprintRec>(FootprintList)) m = std::max(m, fp->RuleClear);
+    for (TCompClassRec* cls : Items<TCompClassRec>(CompClassList)) m = std::max(m, cls->Clear);
+    return m;
+}
+
+bool CompsOverlap(const TCompRec* a, const TCompRec* b, int32_t grow) {
+    if (AllSmd(a) && AllSmd(b) && a->Bottom != b->Bottom) return false;
+    return RectsOverlap(GrowRect(a->Rect, grow), b->Rect);
+}
+
+bool CompLarger(const TCompRec* comp, const TRectangle& r) {
+    const TRectangle& c = comp->Rect;
+    return int64_t{c.x2} - c.x1 + c.y2 - c.y1 > int64_t{r.x2} - r.x1 + r.y2 - r.y1;
+}
+
+bool IsPlacementLegal(const TCompRec* comp, const TCompRec* except) {
+    if (!RectInside(comp->Rect, BoardRect)) return false;
+    const int32_t c = GetCompClearance(comp);
+    for (TCompRec* p : Near(comp->Rect, int64_t{std::max(MaxCompClearance(), c)} - 1, Candidates())) {
+        if (p == comp || p == except) continue;
+        int32_t g = std::max(GetCompClearance(p), c);
+        if (CompsOverlap(comp, p, Wrap(int64_t{g} - 1))) return false;
+    }
+    for (TObstacleRec* o : Items<TObstacleRec>(KeepOutList))
+        if (RectsOverlap(comp->Rect, o->Rect)) return false;
+    return true;
+}
+
+bool CompOnBoard(const TCompRec* comp) { return RectsOverlap(comp->Rect, BoardRect); }
+
+void SetOnBoard(TCompRec* comp) { comp->Placed = CompOnBoard(comp) ? 1 : 0; }
+
+bool HitsKeepOut(const TCompRec* comp, TObstacleRec*& obstacle) {
+    obstacle = nullptr;
+    for (TObstacleRec* o : Items<TObstacleRec>(KeepOutList))
+        if (RectsOverlap(comp->Rect, o->Rect)) {
+            obstacle = o;
+            return true;
+        }
+    return false;
+}
+
+bool CollectConflicts(const TCompRec* comp) {
+    bool added = false;
+    const int32_t c = GetCompClearance(comp);
+    const TIntPoint centre = RectCentre(comp->Rect);
+    for (TCompRec* p : Near(comp->Rect, int64_t{std::max(MaxCompClearance(), c)} - 1, Candidates())) {
+        if (p == comp) continue;
+        const int32_t b = std::max(GetCompClearance(p), c);
+        if (!CompsOverlap(comp, p, Wrap(int64_t{b} - 1))) continue;
+        auto* r = NewRecord<TConflictRec>();
+        r->Other = p;
+        r->Kind = CompsOverlap(comp, p, 0) ? ConflictOverlap : ConflictClearance;
+        CopyPlacement(p, *r);
+        const TIntPoint other = RectCentre(p->Rect);
+        r->DX = centre.x < other.x ? Wrap(int64_t{comp->Rect.x2} + b - p->Rect.x1)
+                                   : Wrap(int64_t{comp->Rect.x1} - p->Rect.x2 - b);
+        r->DY = centre.y < other.y ? Wrap(int64_t{comp->Rect.y2} + b - p->Rect.y1)
+                                   : Wrap(int64_t{comp->Rect.y1} - p->Rect.y2 - b);
+        ConflictList->Add(r);
+        added = true;
+    }
+    for (TObstacleRec* o : Items<TObstacleRec>(KeepOutList)) {
+        if (!RectsOverlap(comp->Rect, o->Rect)) continue;
+        auto* r = NewRecord<TConflictRec>();
+        r->Kind = ConflictKeepOut;
+        ConflictList->Add(r);
+        added = true;
+    }
+    return added;
+}
+
+void ClearConflicts() { ClearRecordList<TConflictRec>(*ConflictList); }
+
+TConflictRec* FindConflictWith(const TCompRec* comp) {
+    for (TConflictRec* r : Items<TConflictRec>(ConflictList))
+        if (r->Other == comp) return r;
+    return nullptr;
+}
+
+std::string CompDesignatorAt(int32_t x, int32_t y, bool top, bool bottom) {
+    for (TCompRec* c : Near(TRectangle{x, y, x, y}, 0, Candidates()))
+        if (PointInRectRec(x, y, c->Rect) && ((top && !c->Bottom) || (bottom && c->Bottom))) return c->Designator;
+    return {};
+}
+
+bool ComponentsAt(int32_t x, int32_t y) {
+    HitList->Clear();
+    for (TCompRec* c : Near(TRectangle{x, y, x, y}, 0, Candidates()))
+        if (PointInRectRec(x, y, c->Rect)) HitList->Add(c);
+    return HitList->Count() > 0;
+}
+
+namespace {
+
+// One limit of FindFreeBands along y: the band's low or high edge moves to
+// just beyond the grown neighbour below or above the component.
+void LimitY(TRectangle& band, const TCompRec* comp, const TCompRec* p, int32_t e) {
+    if (!RectsOverlapStrict(GrowRect(p->Rect, e), band)) return;
+    if (p->Rect.y2 < comp->Rect.y1)
+        band.y1 = Wrap(int64_t{p->Rect.y2} + e + 1);
+    else if (comp->Rect.y2 < p->Rect.y1)
+        band.y2 = Wrap(int64_t{p->Rect.y1} - e - 1);
+}
+
+void LimitX(TRectangle& band, const TCompRec* comp, const TCompRec* p, int32_t e) {
+    if (!RectsOverlapStrict(GrowRect(p->Rect, e), band)) return;
+    if (p->Rect.x2 < comp->Rect.x1)
+        band.x1 = Wrap(int64_t{p->Rect.x2} + e + 1);
+    else if (comp->Rect.x2 < p->Rect.x1)
+        band.x2 = Wrap(int64_t{p->Rect.x1} - e - 1);
+}
+
+}  // namespace
+
+// Each limit only moves toward the component, so the neighbours that can
+// still meet a band are among those that met it before it shrank.
+void FindFreeBands(const TCompRec* comp, TRectangle& bandH, TRectangle& bandV) {
+    const int32_t g = GetCompClearance(comp);
+    const int64_t reach = std::max<int64_t>(int64_t{MaxCompClearance()} - g, 0);
+    auto takesPart = [&](const TCompRec* p) { return p != comp && !CompsOverlap(p, comp, 0); };
+
+    bandH = TRectangle{comp->Rect.x1, BoardRect.y1, comp->Rect.x2, BoardRect.y2};
+    for (TCompRec* p : Near(bandH, reach, Candidates()))
+        if (takesPart(p)) LimitY(bandH, comp, p, ExtraClearance(p, g));
+
+    bandH.x1 = BoardRect.x1;
+    bandH.x2 = BoardRect.x2;
+    bandV = TRectangle{BoardRect.x1, comp->Rect.y1, BoardRect.x2, comp->Rect.y2};
+    std::vector<TCompRec*>& both = Candidates();
+    const int32_t r = Wrap(reach);
+    CompsNearEither(GrowRect(bandH, r), GrowRect(bandV, r), both);
+    for (TCompRec* p : both) {
+        if (!takesPart(p)) continue;
+        int32_t e = ExtraClearance(p, g);
+        LimitX(bandH, comp, p, e);
+        LimitX(bandV, comp, p, e);
+    }
+
+    bandV.y1 = BoardRect.y1;
+    bandV.y2 = BoardRect.y2;
+    for (TCompRec* p : Near(bandV, reach, Candidates()))
+        if (takesPart(p)) LimitY(bandV, comp, p, ExtraClearance(p, g));
+}
+
+void FindFreeSites(vcl::TList& sites, const vcl::TList& comps, int32_t side, int32_t margin) {
+    for (TCompRec* q : Items<TCompRec>(comps))
+        if (q->Placed && CompOccupies(q, side)) CollectFreeSitesAround(q, sites, side, margin);
+    if (sites.Count() == 0) sites.Add(NewRecord<TFreeSiteRec>(BoardRect, side));
+}
+
+namespace {
+
+enum class Edge { Above, Below, Left, Right };
+
+// The depth pass: the far edge of a start rectangle is pulled in to just
+// before an obstacle that meets it.
+void PullFarEdge(TRectangle& site, Edge edge, const TRectangle& r) {
+    if (!RectsOverlapStrict(r, site)) return;
+    switch (edge) {
+        case Edge::Above: site.y2 = Wrap(int64_t{r.y1} - 1); break;
+        case Edge::Below: site.y1 = Wrap(int64_t{r.y2} + 1); break;
+        case Edge::Left: site.x1 = Wrap(int64_t{r.x2} + 1); break;
+        case Edge::Right: site.x2 = Wrap(int64_t{r.x1} - 1); break;
+    }
+}
+
+// The width pass: a widened rectangle is cut back at an obstacle beside the
+// component. Grown components cut where they touch the component's extent,
+// keep-outs only where they lie wholly beside it.
+void CutSide(TRectangle& site, Edge edge, const TRectangle& r, const TRectangle& c, bool keepOut) {
+    if (!RectsOverlapStrict(r, site)) return;
+    if (edge == Edge::Above || edge == Edge::Below) {
+        if (keepOut ? r.x2 < c.x1 : r.x2 <= c.x1)
+            site.x1 = Wrap(int64_t{r.x2} + 1);
+        else if (keepOut ? c.x2 < r.x1 : r.x1 >= c.x2)
+            site.x2 = Wrap(int64_t{r.x1} - 1);
+    } else {
+        if (keepOut ? r.y2 < c.y1 : r.y2 <= c.y1)
+            site.y1 = Wrap(int64_t{r.y2} + 1);
+        else if (keepOut ? c.y2 < r.y1 : r.y1 >= c.y2)
+            site.y2 = Wrap(int64_t{r.y1} - 1);
+    }
+}
+
+}  // namespace
+
+void CollectFreeSitesAround(const TCompRec* comp, vcl::TList& sites, int32_t side, int32_t margin) {
+    const TRectangle& c = comp->Rect;
+    const int64_t b = ExtraClearance(comp, margin);
+    const int64_t reach = std::max<int64_t>(int64_t{MaxCompClearance()} - margin, 0);
+    auto obstacle = [&](const TCompRec* p) { return p != comp && p->Placed && CompOccupies(p, side); };
+
+    const Edge edges[4] = {Edge::Above, Edge::Below, Edge::Left, Edge::Right};
+    TRectangle site[4] = {
+        {c.x1, Wrap(c.y2 + b + 1), c.x2, BoardRect.y2},
+        {c.x1, BoardRect.y1, c.x2, Wrap(c.y1 - b - 1)},
+        {BoardRect.x1, c.y1, Wrap(c.x1 - b - 1), c.y2},
+        {Wrap(c.x2 + b + 1), c.y1, BoardRect.x2, c.y2},
+    };
+    for (int k = 0; k < 4; ++k) {
+        for (TCompRec* p : Near(site[k], reach, Candidates()))
+            if (obstacle(p)) PullFarEdge(site[k], edges[k], GrowRect(p->Rect, ExtraClearance(p, margin)));
+        for (TObstacleRec* o : Items<TObstacleRec>(KeepOutList)) PullFarEdge(site[k], edges[k], o->Rect);
+
+        if (k < 2) {
+            site[k].x1 = BoardRect.x1;
+            site[k].x2 = BoardRect.x2;
+        } else {
+            site[k].y1 = BoardRect.y1;
+            site[k].y2 = BoardRect.y2;
+        }
+
+        for (TCompRec* p : Near(site[k], reach, Candidates()))
+            if (obstacle(p)) CutSide(site[k], edges[k], GrowRect(p->Rect, ExtraClearance(p, margin)), c, false);
+        for (TObstacleRec* o : Items<TObstacleRec>(KeepOutList)) CutSide(site[k], edges[k], o->Rect, c, true);
+    }
+    for (const TRectangle& s : site)
+        if (int64_t{s.x2} - s.x1 > 2 * int64_t{margin} && int64_t{s.y2} - s.y1 > 2 * int64_t{margin})
+            sites.Add(NewRecord<TFreeSiteRec>(s, side));
+}
+
+}  // namespace tarnvell
