@@ -53,9 +53,17 @@ std::vector<std::string> LoadedEditor::Log() const {
     return r;
 }
 
-std::string ExamplePath(const std::string& name) {
+namespace {
+
+std::string SourceDir() {
     const char* dir = std::getenv("TV_SOURCE_DIR");
-    return std::string(dir ? dir : ".") + "/examples/" + name;
+    return dir ? dir : ".";
 }
+
+}  // namespace
+
+std::string ExamplePath(const std::string& name) { return SourceDir() + "/examples/" + name; }
+
+std::string FixturePath(const std::string& name) { return SourceDir() + "/tests/board/boards/" + name; }
 
 }  // namespace testing_support

@@ -7,6 +7,7 @@
 #include "host/pcbeditor/EditorStub.h"
 #include "platform/winapi/WinApi.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -38,5 +39,30 @@ private:
 };
 
 std::string ExamplePath(const std::string& name);
+// A board of tests/board/boards/.
+std::string FixturePath(const std::string& name);
+
+// One function slot of the add-in's binding replaced for the test's scope,
+// so a test can stand in for the editor where the stand-in cannot show a
+// case (a length byte beyond its field, a rule the board cannot hold).
+class SlotOverride {
+public:
+    template <typename Fn>
+    SlotOverride(sdk::TPcbApiFunction slot, Fn fn)
+        : slot_(slot), saved_(tarnvell::PcbApiSlots[slot]) {
+        tarnvell::PcbApiSlots[slot] = reinterpret_cast<void*>(fn);
+    }
+    // The function missing from the editor.
+    SlotOverride(sdk::TPcbApiFunction slot, std::nullptr_t) : slot_(slot), saved_(tarnvell::PcbApiSlots[slot]) {
+        tarnvell::PcbApiSlots[slot] = nullptr;
+    }
+    ~SlotOverride() { tarnvell::PcbApiSlots[slot_] = saved_; }
+    SlotOverride(const SlotOverride&) = delete;
+    SlotOverride& operator=(const SlotOverride&) = delete;
+
+private:
+    sdk::TPcbApiFunction slot_;
+    void* saved_;
+};
 
 }  // namespace testing_support
