@@ -3,6 +3,8 @@
 #include "addin/board/HostUnits.h"
 #include "addin/framework/MessageBoxes.h"
 #include "addin/model/Geometry.h"
+#include "addin/model/Legality.h"
+#include "addin/model/Lookups.h"
 #include "addin/model/ModelState.h"
 #include "addin/model/Numbers.h"
 #include "addin/model/Placement.h"
@@ -51,37 +53,6 @@ TRectangle PlacedPadRect(const TPadStackRec* stack, int32_t x, int32_t y) {
     TRectangle r{a.x, a.y, b.x, b.y};
     OrderRect(r);
     return r;
-}
-
-TNetRec* NetNamed(std::string_view name) {
-    for (TNetRec* n : Items<TNetRec>(NetList))
-        if (n->Name == name) return n;
-    return nullptr;
-}
-
-bool SameDesignator(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-        char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
-        if (x != y) return false;
-    }
-    return true;
-}
-
-// The component that a pad outside components lies on: the first whose
-// rectangle holds the point, found again by its designator.
-TCompRec* ComponentAt(int32_t x, int32_t y) {
-    std::string designator;
-    for (TCompRec* c : Items<TCompRec>(CompList))
-        if (PointInRectRec(x, y, c->Rect)) {
-            designator = c->Designator;
-            break;
-        }
-    if (designator.empty()) return nullptr;
-    for (TCompRec* c : Items<TCompRec>(CompList))
-        if (SameDesignator(c->Designator, designator)) return c;
-    return nullptr;
 }
 
 void AppendNode(TNetRec* net, TPinRec* pin) {
@@ -219,7 +190,7 @@ void ConnectComponentPins(const TPcbComponent& comp, TCompRec* model) {
         if (pad->NetHandle != 0 && pin) {
             auto hostNet = ReadPcbObject<TPcbNet>(pad->NetHandle);
             std::string netName = hostNet->GetName();
-            TNetRec* net = NetNamed(netName);
+            TNetRec* net = FindNet(netName);
             if (!net) {
                 ShowErrorMessage("Net : <" + netName + "> was not defined in ref :" + model->Designator);
             } else {
@@ -254,7 +225,7 @@ void ImportFreePads(uint32_t board) {
         rec->PadStackName = stack->Name;
         if (pad->NetHandle != 0) {
             rec->Net = FindNetByHandle(pad->NetHandle);
-        } else if (TCompRec* c = ComponentAt(rec->X, rec->Y)) {
+        } else if (TCompRec* c = FindComponent(CompDesignatorAt(rec->X, rec->Y, true, true))) {
             if (TPinRec* p = PinAt(rec->X, rec->Y, c)) rec->Net = p->Net;
         }
         rec->HostComponent = pad->ComponentHandle;

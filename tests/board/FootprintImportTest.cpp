@@ -4,6 +4,7 @@
 
 #include "addin/board/FootprintImport.h"
 #include "addin/board/HostUnits.h"
+#include "addin/model/Lookups.h"
 #include "addin/model/ModelState.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,7 @@
 #include <sstream>
 
 using namespace tarnvell;
-using testing_support::ComponentNamed;
-using testing_support::FootprintNamed;
 using testing_support::HostModelTest;
-using testing_support::NetNamed;
 
 namespace {
 
@@ -109,7 +107,7 @@ TEST_F(HostModelTest, EverySideAndRotationGivesTheOneLocalFootprint) {
         ReadNets();
         TCompRec* c = ImportComponent(byName.at(designator));
         EXPECT_NE(c, nullptr) << designator;
-        return FootprintValues(FootprintNamed("SOT-F"));
+        return FootprintValues(FindFootprint("SOT-F"));
     };
     const Values reference = build("T0");
     // Pads in the frame, each pad stack's shapes, the outline and the arc.
@@ -169,7 +167,7 @@ TEST_F(HostModelTest, PadStacksAndTheirLayerRectangles) {
         EXPECT_EQ(Show(stack(i)->Rect), Show(r.rect)) << r.name;
     }
     // The pad without a shape is its centre point and does not widen the frame.
-    TFootprintRec* fp = FootprintNamed("SOT-F");
+    TFootprintRec* fp = FindFootprint("SOT-F");
     TPadRec* pad4 = fp->Pads.At<TPadRec>(3);
     EXPECT_EQ(Show(pad4->Rect), Show(TRectangle{30000, 0, 30000, 0}));
     EXPECT_EQ(Show(fp->Frame), Show(TRectangle{-150000, -120000, 190000, 140000}));
@@ -255,7 +253,7 @@ TEST_F(HostModelTest, PinsLieOnTheHostPadsOnBothSidesAtEveryRotation) {
         ASSERT_EQ(FootprintList->Count(), 1);
         for (uint32_t h : comps) {
             std::string d = ReadPcbObject<TPcbComponent>(h)->GetName();
-            TCompRec* c = ComponentNamed(d);
+            TCompRec* c = FindComponent(d);
             ASSERT_NE(c, nullptr) << d;
             int64_t tolerance = c->Rotation % 90 == 0 ? 0 : 1;
             std::vector<TIntPoint> pads = HostPadPositions(h);
@@ -269,11 +267,11 @@ TEST_F(HostModelTest, PinsLieOnTheHostPadsOnBothSidesAtEveryRotation) {
         }
     }
     // The host's bottom rotations in model terms: 180 less, normalised.
-    EXPECT_EQ(ComponentNamed("B0")->Rotation, 180);
-    EXPECT_EQ(ComponentNamed("B90")->Rotation, 270);
-    EXPECT_EQ(ComponentNamed("B45")->Rotation, 225);
-    EXPECT_EQ(ComponentNamed("B45")->Bottom, 1);
-    EXPECT_EQ(ComponentNamed("T45")->Rotation, 45);
+    EXPECT_EQ(FindComponent("B0")->Rotation, 180);
+    EXPECT_EQ(FindComponent("B90")->Rotation, 270);
+    EXPECT_EQ(FindComponent("B45")->Rotation, 225);
+    EXPECT_EQ(FindComponent("B45")->Bottom, 1);
+    EXPECT_EQ(FindComponent("T45")->Rotation, 45);
     EXPECT_TRUE(boxes->boxes.empty());
 }
 
@@ -286,7 +284,7 @@ TEST_F(HostModelTest, ThePinWalkResolvesMismatchesByNameAndReportsWhatIsMissing)
 
     auto netsOf = [](const char* designator) {
         std::string s;
-        for (TPinRec* p = ComponentNamed(designator)->FirstPin; p; p = p->Next)
+        for (TPinRec* p = FindComponent(designator)->FirstPin; p; p = p->Next)
             s += p->Pad->Designator + "=" + (p->Net ? p->Net->Name : std::string("-")) + " ";
         return s;
     };
@@ -301,13 +299,13 @@ TEST_F(HostModelTest, ThePinWalkResolvesMismatchesByNameAndReportsWhatIsMissing)
     EXPECT_EQ(boxes->boxes[1].caption, "Qon/Client Error");
     EXPECT_EQ(boxes->boxes[1].text, "Net : <LOST> was not defined in ref :U4");
 
-    EXPECT_EQ(ComponentNamed("U3")->Connections, 2);
-    EXPECT_EQ(ComponentNamed("U4")->Connections, 1);
+    EXPECT_EQ(FindComponent("U3")->Connections, 2);
+    EXPECT_EQ(FindComponent("U4")->Connections, 1);
     // Every pad on a model net counts, also U3's pad 9 that found no pin.
     EXPECT_EQ(ConnectionCount, 3 + 3 + 3 + 1);
 
     // Each net's nodes are a chain in the order the pins were tied.
-    TNetRec* sig = NetNamed("SIG");
+    TNetRec* sig = FindNet("SIG");
     EXPECT_EQ(sig->PinCount, 4);
     std::string chain;
     const TNetNodeRec* prev = nullptr;
@@ -319,7 +317,7 @@ TEST_F(HostModelTest, ThePinWalkResolvesMismatchesByNameAndReportsWhatIsMissing)
     }
     EXPECT_EQ(chain, "U1-2 U2-2 U3-3 U4-2 ");
     EXPECT_EQ(sig->LastNode, prev);
-    EXPECT_EQ(NetNamed("VCC")->PinCount, 2);
+    EXPECT_EQ(FindNet("VCC")->PinCount, 2);
 
     // Every iterator made was destroyed, also on the walk's early way out.
     int made = 0, destroyed = 0;
@@ -344,7 +342,7 @@ TEST_F(HostModelTest, FreePadsTakeTheirNetOrThatOfThePinTheyLieOn) {
     EXPECT_EQ(pad(0)->Designator, "MH");
     EXPECT_EQ(pad(0)->X, 400000);
     EXPECT_EQ(pad(0)->Y, 400000);
-    EXPECT_EQ(pad(0)->Net, NetNamed("GND"));
+    EXPECT_EQ(pad(0)->Net, FindNet("GND"));
     EXPECT_EQ(pad(0)->PadStack, nullptr);
     EXPECT_EQ(pad(0)->PadStackName, "2");
     EXPECT_EQ(pad(0)->HostComponent, 0u);
@@ -357,7 +355,7 @@ TEST_F(HostModelTest, FreePadsTakeTheirNetOrThatOfThePinTheyLieOn) {
     EXPECT_EQ(pad(1)->Designator, "TP");
     EXPECT_EQ(pad(1)->X, 250000);
     EXPECT_EQ(pad(1)->Y, 100000);
-    EXPECT_EQ(pad(1)->Net, NetNamed("VCC"));  // R1's pin 2 lies there
+    EXPECT_EQ(pad(1)->Net, FindNet("VCC"));  // R1's pin 2 lies there
     EXPECT_EQ(pad(1)->PadStackName, "3");
 
     EXPECT_EQ(pad(2)->Designator, "X");

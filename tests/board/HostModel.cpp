@@ -3,7 +3,7 @@
 #include "addin/board/FootprintImport.h"
 #include "addin/board/HostUnits.h"
 #include "addin/board/PcbBoard.h"
-#include "addin/framework/TextUtils.h"
+#include "addin/model/Lookups.h"
 #include "addin/model/ModelState.h"
 #include "addin/model/Placement.h"
 
@@ -58,7 +58,7 @@ std::vector<uint32_t> HostModelTest::HostComponents() const {
 TCompRec* HostModelTest::ImportComponent(uint32_t handle) {
     auto host = ReadPcbObject<TPcbComponent>(handle);
     bool bottom = host->OnBottom();
-    TFootprintRec* fp = FootprintNamed(host->PatternName());
+    TFootprintRec* fp = FindFootprint(host->PatternName());
     if (!fp) {
         fp = NewFootprint(host->PatternName());
         ImportFootprintPins(*host, fp, bottom);
@@ -81,24 +81,6 @@ TCompRec* HostModelTest::ImportComponent(uint32_t handle) {
 
 void HostModelTest::ImportComponents() {
     for (uint32_t h : HostComponents()) ImportComponent(h);
-}
-
-TFootprintRec* FootprintNamed(const std::string& name) {
-    for (TFootprintRec* f : Items<TFootprintRec>(FootprintList))
-        if (LowerCaseStr(f->Name) == LowerCaseStr(name)) return f;
-    return nullptr;
-}
-
-TNetRec* NetNamed(const std::string& name) {
-    for (TNetRec* n : Items<TNetRec>(NetList))
-        if (n->Name == name) return n;
-    return nullptr;
-}
-
-TCompRec* ComponentNamed(const std::string& designator) {
-    for (TCompRec* c : Items<TCompRec>(CompList))
-        if (LowerCaseStr(c->Designator) == LowerCaseStr(designator)) return c;
-    return nullptr;
 }
 
 }  // namespace testing_support

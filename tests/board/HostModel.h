@@ -44,9 +44,4 @@ protected:
     uint32_t board = 0;
 };
 
-// The model footprint of that name, ignoring case.
-tarnvell::TFootprintRec* FootprintNamed(const std::string& name);
-tarnvell::TNetRec* NetNamed(const std::string& name);
-tarnvell::TCompRec* ComponentNamed(const std::string& designator);
-
 }  // namespace testing_support
