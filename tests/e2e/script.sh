@@ -23,15 +23,18 @@ SCRIPT
 "$TERVANIC" --windir "$work" --script "$work/ok.tvs" --run "ZoomAll|a=1" --save "$work/s.pcb" \
   --snapshot "$work/s.png" "$board" >"$work/out" 2>"$work/err"
 for needle in "ok.tvs:9: dialog: not available yet" "ok.tvs:10: snapshot: not available yet" \
-              "ok.tvs:11: save: not available yet" "ok.tvs:12: click: not available yet" \
-              "--snapshot: not available yet" \
-              "did not run Auto_Place" "did not run Escape" "did not run Enter" "did not run ZoomAll"; do
+              "ok.tvs:11: save: not available yet" "--snapshot: not available yet" \
+              "the box has no button yes; it gets its default button"; do
   grep -qF -- "$needle" "$work/err" || { echo "expected '$needle' in:"; cat "$work/err"; exit 1; }
 done
+# the commands, and Escape and Enter that the host takes as its shortcuts,
+# reach the add-in's window in their order
+[ "$(LC_ALL=C sed -n 's/^box Qon\/Client: Command Not Implemented In This Release \/ Command Id : \([A-Za-z_]*\) .*/\1/p' "$work/out" | tr '\n' ' ')" = "Auto_Place Escape Enter ZoomAll " ] ||
+  { echo "unexpected boxes:"; cat "$work/out"; exit 1; }
 # --save wrote the host's board back
 grep -v '^#' "$board" | cmp - "$work/s.pcb"
-# F1 is not a shortcut of the host: it is left to the add-in, which has no window yet
-grep -q "did not run F1" "$work/err" && { echo "F1 became a command"; exit 1; }
+# F1 is not a shortcut of the host: it is left to the add-in's window
+grep -q "F1" "$work/out" "$work/err" && { echo "F1 became a command"; exit 1; }
 
 printf 'run Zoom\nexpect status 3 "Placed : 12"\nrun Never\n' >"$work/status.tvs"
 set +e; "$TERVANIC" --windir "$work" --script "$work/status.tvs" >"$work/out" 2>"$work/err"; rc=$?; set -e

@@ -2,6 +2,7 @@
 // (status boxes, documents, processes, boxes) travel through the router to
 // the host's modules, and the host's documents, commands, keys and mouse
 // reach the add-in.
+#include "addin/framework/CommandTable.h"
 #include "addin/framework/Documents.h"
 #include "addin/framework/HostRequests.h"
 #include "addin/framework/MessageBoxes.h"
@@ -54,8 +55,9 @@ win::LRESULT DocumentProc(win::HWND h, win::UINT msg, win::WPARAM w, win::LPARAM
     return win::DefWindowProc(h, msg, w, l);
 }
 
-class FakeAddIn : public tarnvell::TZibboSrvServerModule {
+class FakeAddIn : public tarnvell::TServerModule {
 public:
+    std::string GetModuleName() const override { return "TarnVell"; }
     int32_t HandleRouterMessage(uint32_t message) override {
         tarnvell::TLockedMessage m(message);
         if (!m) return 3;
@@ -107,6 +109,7 @@ protected:
     }
     void TearDown() override {
         addIn.reset();
+        tarnvell::FreeCommandTable();
         h.reset();
         host::SetOutputSink(nullptr);
         DocumentMessages = nullptr;
@@ -126,6 +129,7 @@ protected:
         ASSERT_TRUE(h->Start());
         addIn = std::make_unique<FakeAddIn>();
         addIn->Start();
+        tarnvell::RegisterCommands();  // the callback answers only a module with its commands
         ASSERT_NE(addIn->ModuleHandle, 0u);
     }
 
