@@ -85,6 +85,11 @@ bool BoxHasButton(win::UINT type, int answer) {
     }
 }
 
+bool SameText(std::string_view a, std::string_view b) {
+    auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return up(x) == up(y); });
+}
+
 const char* ButtonName(int answer) {
     switch (answer) {
         case win::IDOK: return "ok";
@@ -108,6 +113,7 @@ Host::~Host() {
     if (router_) win::FreeLibrary(router_);
     Router = RouterCalls{};
     win::Stub_SetMessageBoxHandler(nullptr);
+    win::Stub_SetModalHook(nullptr);
     win::Stub_SetPollHook(nullptr);
     for (win::HWND w : {pcbFrameWindow_, frameWindow_, mainWindow_})
         if (w) win::DestroyWindow(w);
@@ -136,6 +142,7 @@ bool Host::Start() {
     }
 
     win::Stub_SetMessageBoxHandler([this](const win::MessageBoxInfo& box) { return AnswerBox(box); });
+    win::Stub_SetModalHook([this](win::HWND, win::IUserActions& user) { DriveDialog(user); });
     win::Stub_SetPollHook([this](long poll) { Poll(poll); });
 
     router_ = win::LoadLibrary("Dovrel32.DLL");
@@ -327,6 +334,23 @@ bool Host::Mouse(const MouseInput& input) {
 }
 
 void Host::QueueBoxAnswer(int answer) { boxAnswers_.push_back(answer); }
+
+void Host::QueueDialog(DialogAnswer answer) { dialogAnswers_.push_back(std::move(answer)); }
+
+void Host::DriveDialog(win::IUserActions& user) {
+    const std::string form = user.FormClass();
+    auto waiting = std::find_if(dialogAnswers_.begin(), dialogAnswers_.end(),
+                                [&](const DialogAnswer& a) { return SameText(a.form, form); });
+    if (waiting == dialogAnswers_.end()) return;
+    DialogAnswer a = std::move(*waiting);
+    dialogAnswers_.erase(waiting);
+    const std::string what = a.where + ": dialog " + form + ": ";
+    for (const auto& [control, value] : a.values)
+        if (!user.Set(control, value)) Diagnostic(what + "cannot set " + control + " to \"" + value + "\"");
+    if (user.Closed()) return;
+    if (!(a.ok ? user.ClickDefaultButton() : user.ClickCancelButton()))
+        Diagnostic(what + "it has no " + (a.ok ? "default" : "cancel") + " button; it gets its default button");
+}
 
 void Host::EscapeAfter(long polls) { escapePolls_.push_back(win::Stub_PollCount() + polls); }
 

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "host/client/HostModules.h"
+#include "platform/winapi/ModalDriver.h"
 #include "platform/winapi/WinApi.h"
 
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -31,6 +33,15 @@ struct MouseInput {
     bool shift = false;
     bool ctrl = false;
     bool alt = false;
+};
+
+// The user's answer to a modal dialog: the values of its controls, then OK
+// (its default button) or Cancel.
+struct DialogAnswer {
+    std::string where;  // where the answer was given, for messages
+    std::string form;   // the dialog's class, any case
+    std::vector<std::pair<std::string, std::string>> values;
+    bool ok = true;
 };
 
 class Host {
@@ -62,6 +73,11 @@ public:
     bool Mouse(const MouseInput& input);
     // The answer of the next message box (IDOK, IDCANCEL, IDYES, IDNO).
     void QueueBoxAnswer(int answer);
+    // The answer to the next modal dialog of that class; a dialog that has
+    // no answer waiting gets its default button.
+    void QueueDialog(DialogAnswer answer);
+    // Answers given for dialogs that have not been shown.
+    const std::deque<DialogAnswer>& PendingDialogs() const { return dialogAnswers_; }
     // Escape arrives at the nth message poll from now.
     void EscapeAfter(long polls);
     // Escapes asked for whose poll has not come.
@@ -83,6 +99,8 @@ public:
     // The host's main window takes the keys that are its shortcuts.
     win::LRESULT MainWindowMessage(win::UINT msg, win::WPARAM w, win::LPARAM l);
     int AnswerBox(const win::MessageBoxInfo& box);
+    // Acts on an open modal dialog as its waiting answer says.
+    void DriveDialog(win::IUserActions& user);
     void Poll(long poll);
 
 private:
@@ -102,6 +120,7 @@ private:
     uint32_t spreadModule_ = 0;
     int pendingKey_ = 0;  // the key that the add-in's window passed on
     std::deque<int> boxAnswers_;
+    std::deque<DialogAnswer> dialogAnswers_;
     std::vector<std::string> boxes_;
     std::vector<long> escapePolls_;
 };

@@ -373,7 +373,7 @@ int RunActions(Host& host, const std::vector<Action>& actions) {
                 host.QueueBoxAnswer(a.answer);
                 break;
             case ActionKind::Dialog:
-                notAvailable(a, "dialog", "the class library has no modal dialogs");
+                host.QueueDialog(DialogAnswer{a.where, a.form, a.values, a.ok});
                 break;
             case ActionKind::EscapeAfter:
                 host.EscapeAfter(a.polls);
@@ -412,6 +412,8 @@ int RunActions(Host& host, const std::vector<Action>& actions) {
         host.ProcessMessages();
     }
     if (host.PendingEscapes() > 0) Diagnostic("escape-after: the message poll for Escape never came");
+    for (const DialogAnswer& d : host.PendingDialogs())
+        Diagnostic(d.where + ": dialog " + d.form + ": no such dialog was shown");
     return 0;
 }
 

@@ -9,7 +9,10 @@
 //                               in the coordinates of the add-in's document window
 //   answer yes|no|ok|cancel     the answer of the next message box
 //   dialog FORM CONTROL=VALUE ... ok|cancel
-//                               the next modal dialog of that form
+//                               the next modal dialog of that class: each control is
+//                               typed into, chosen, ticked or clicked as its kind takes
+//                               it, then the default or cancel button is clicked; a
+//                               dialog with no answer gets its default button
 //   escape-after N              Escape arrives at the Nth message poll from here
 //   snapshot FILE [window|panel|dialog]
 //   save FILE                   the host's board

@@ -22,7 +22,7 @@ click 10 20 shift
 SCRIPT
 "$TERVANIC" --windir "$work" --script "$work/ok.tvs" --run "ZoomAll|a=1" --save "$work/s.pcb" \
   --snapshot "$work/s.png" "$board" >"$work/out" 2>"$work/err"
-for needle in "ok.tvs:9: dialog: not available yet" "ok.tvs:10: snapshot: not available yet" \
+for needle in "ok.tvs:9: dialog TAutoPlaceMenu: no such dialog was shown" "ok.tvs:10: snapshot: not available yet" \
               "ok.tvs:11: save: not available yet" "--snapshot: not available yet" \
               "the box has no button yes; it gets its default button"; do
   grep -qF -- "$needle" "$work/err" || { echo "expected '$needle' in:"; cat "$work/err"; exit 1; }

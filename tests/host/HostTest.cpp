@@ -473,12 +473,10 @@ TEST_F(HostTest, ActionsWithoutTheirMachinerySaySo) {
         return a;
     };
     testing::internal::CaptureStderr();
-    EXPECT_EQ(host::RunActions(*h, {action("dialog TForm1 ok"), action("snapshot a.png"), action("save b.pcb"),
-                                    action("click 1 2")}),
-              0);
+    EXPECT_EQ(host::RunActions(*h, {action("snapshot a.png"), action("save b.pcb"), action("click 1 2")}), 0);
     std::string err = testing::internal::GetCapturedStderr();
-    for (const char* what : {"s:1: dialog: not available yet", "s:1: snapshot: not available yet",
-                             "s:1: save: not available yet", "s:1: click: not available yet"})
+    for (const char* what :
+         {"s:1: snapshot: not available yet", "s:1: save: not available yet", "s:1: click: not available yet"})
         EXPECT_NE(err.find(what), std::string::npos) << what << " in " << err;
 }
 
