@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The host's commands reach the add-in's placement window: a command that is
+# not built yet shows the box "Command Not Implemented In This Release" with
+# its id and description, with or without a board; a name that is no command
+# shows nothing and the run goes on. The router's trace shows the add-in
+# registering at load, its document opened first and closed last.
+set -euo pipefail
+work="$TV_WORK_DIR"; rm -rf "$work"; mkdir -p "$work"
+box='box Qon/Client: Command Not Implemented In This Release / Command Id : Place_Align / Description : Align components / '
+
+for board in "" "$TV_SOURCE_DIR/examples/demo.board"; do
+  "$TERVANIC" --windir "$work" --trace --run Place_Align --run No_Such_Command --run place_align $board \
+    >"$work/out" 2>"$work/err"
+  printf '%s\n%s\n' "$box" "$box" | cmp - "$work/out" || { echo "unexpected output:"; cat "$work/out"; exit 1; }
+  grep -qxF "tervanic: the add-in did not run No_Such_Command (answer 6)" "$work/err"
+
+  # Registered once, after the host's modules; the handle of its messages.
+  [ "$(grep -c ' Name:TarnVell$' "$work/err")" = 1 ]
+  module=$(sed -n 's/^Module 3 Handle:\([0-9]*\) Name:TarnVell$/\1/p' "$work/err")
+  [ -n "$module" ] || { echo "TarnVell is not the fourth module:"; cat "$work/err"; exit 1; }
+  # Every message to the add-in, with the window it addressed.
+  grep '^router: [0-9]* to module '"$module"' \|^router: 2[0-9]* answered' "$work/err" |
+    sed -E 's/ to module [0-9]+ window ([1-9][0-9]*)/ to window W/; s/ to module [0-9]+ window 0/ to window 0/' \
+    >"$work/traffic"
+  cat >"$work/expected" <<'TRAFFIC'
+router: 2000 to window 0 "TarnVell"
+router: 2000 answered 0
+router: 2040 to window W "Place_Align"
+router: 2040 answered 0
+router: 2040 to window W "No_Such_Command"
+router: 2040 answered 6
+router: 2040 to window W "place_align"
+router: 2040 answered 0
+router: 2005 to window W ""
+router: 2005 answered 0
+TRAFFIC
+  cmp "$work/expected" "$work/traffic" || { echo "unexpected traffic:"; cat "$work/traffic"; exit 1; }
+  # The commands and the close address the window that the open answered.
+  [ "$(grep -o 'to module '"$module"' window [1-9][0-9]*' "$work/err" | sort -u | wc -l)" = 1 ]
+done
