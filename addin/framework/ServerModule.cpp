@@ -301,18 +301,25 @@ int32_t TServerModule::DoOpenOrCreateDocument(uint32_t message) {
             m->NumberData[0] = 0;
             return 0;
         }
-        window->FrameWindow = frame;
-        m->NumberData[0] = static_cast<int32_t>(window->Handle());
-        // Packed fields: the bitmaps are filled in locals.
-        int32_t standard = m->NumberData[1], topLevel = m->NumberData[2], mainInstance = m->NumberData[3],
-                icon = m->NumberData[4];
-        GetDocumentBitmaps(kind, standard, topLevel, mainInstance, icon);
-        m->NumberData[1] = standard;
-        m->NumberData[2] = topLevel;
-        m->NumberData[3] = mainInstance;
-        m->NumberData[4] = icon;
-        m->NumberData[5] = static_cast<int32_t>(window->GetPanelHandle());
-        m.SetShortData("");
+        try {
+            window->FrameWindow = frame;
+            m->NumberData[0] = static_cast<int32_t>(window->Handle());
+            // Packed fields: the bitmaps are filled in locals.
+            int32_t standard = m->NumberData[1], topLevel = m->NumberData[2], mainInstance = m->NumberData[3],
+                    icon = m->NumberData[4];
+            GetDocumentBitmaps(kind, standard, topLevel, mainInstance, icon);
+            m->NumberData[1] = standard;
+            m->NumberData[2] = topLevel;
+            m->NumberData[3] = mainInstance;
+            m->NumberData[4] = icon;
+            m->NumberData[5] = static_cast<int32_t>(window->GetPanelHandle());
+            m.SetShortData("");
+        } catch (...) {
+            // No half-made document: the host gets no window.
+            m->NumberData[0] = 0;
+            delete window;
+            throw;
+        }
         Windows.push_back(window);
     }
     // The host waits while the document is initialised; the window is busy
