@@ -26,6 +26,11 @@ public:
     // A Close button closes its form instead of firing OnClick.
     void Click() override;
 
+protected:
+    // The button's face with the glyph (its first picture, or the second
+    // while disabled, drawn without its bottom-left colour) beside the caption.
+    void PaintWindow(uint32_t dc) override;
+
 private:
     TBitBtnKind kind_ = bkCustom;
     TBitmap glyph_;

@@ -1,6 +1,7 @@
 #include "platform/vcl/Controls.h"
 
 #include "platform/vcl/Forms.h"
+#include "platform/winapi/Gdi.h"
 
 #include <algorithm>
 #include <set>
@@ -540,6 +541,8 @@ win::LRESULT TWinControl::StdWndProc(win::HWND h, win::UINT msg, win::WPARAM w, 
     }
     if (!control) return win::DefWindowProc(h, msg, w, l);
     TMessage m{msg, w, l, 0};
+    static int depth = 0;
+    ++depth;
     // No exception leaves a window procedure: the application shows it.
     try {
         control->WndProc(m);
@@ -548,6 +551,9 @@ win::LRESULT TWinControl::StdWndProc(win::HWND h, win::UINT msg, win::WPARAM w, 
     } catch (...) {
         Application->HandleException("Unknown error");
     }
+    // Contexts taken for drawing while handling the message go back when
+    // the outermost message is done.
+    if (--depth == 0) FreeDeviceContexts();
     return m.Result;
 }
 
@@ -934,16 +940,98 @@ void TWinControl::WMNCDestroy(TMessage& m) {
 }
 
 void TWinControl::PaintControls(uint32_t dc) {
-    for (TControl* c : std::vector<TControl*>(controls_))
-        if (auto* g = dynamic_cast<TGraphicControl*>(c); g && g->Visible()) g->PaintOn(dc);
+    for (TControl* c : std::vector<TControl*>(controls_)) {
+        auto* g = dynamic_cast<TGraphicControl*>(c);
+        if (!g || !g->Visible() || g->Width() <= 0 || g->Height() <= 0) continue;
+        int saved = win::SaveDC(dc);
+        win::POINT origin;
+        win::GetViewportOrgEx(dc, &origin);
+        win::SetViewportOrgEx(dc, origin.x + g->Left(), origin.y + g->Top(), nullptr);
+        win::IntersectClipRect(dc, 0, 0, g->Width(), g->Height());
+        try {
+            g->PaintOn(dc);
+        } catch (...) {
+            win::RestoreDC(dc, saved);
+            throw;
+        }
+        win::RestoreDC(dc, saved);
+    }
 }
 
 void TWinControl::PaintHandler(TMessage& m) {
-    uint32_t dc = 0;  // the paint context comes with the drawing services
-    PaintWindow(dc);
-    PaintControls(dc);
-    if (handle_) win::ValidateRect(handle_, nullptr);
     m.Result = 0;
+    if (m.WParam != 0) {
+        auto dc = static_cast<uint32_t>(m.WParam);
+        PaintWindow(dc);
+        PaintControls(dc);
+        return;
+    }
+    win::PAINTSTRUCT ps;
+    uint32_t dc = win::BeginPaint(Handle(), &ps);
+    if (dc == 0) return;
+    try {
+        PaintWindow(dc);
+        PaintControls(dc);
+    } catch (...) {
+        win::EndPaint(handle_, &ps);
+        throw;
+    }
+    win::EndPaint(handle_, &ps);
+}
+
+// ---------------------------------------------------------------- TControlCanvas
+
+namespace {
+
+std::vector<TControlCanvas*>& CanvasesWithContexts() {
+    static std::vector<TControlCanvas*> list;
+    return list;
+}
+
+}  // namespace
+
+void FreeDeviceContexts() {
+    for (TControlCanvas* c : std::vector<TControlCanvas*>(CanvasesWithContexts())) c->FreeHandle();
+}
+
+TControlCanvas::~TControlCanvas() { FreeHandle(); }
+
+void TControlCanvas::SetHandle(uint32_t dc) {
+    if (ownDc_ != 0 && dc != ownDc_) FreeHandle();
+    TCanvas::SetHandle(dc);
+}
+
+void TControlCanvas::FreeHandle() {
+    if (ownDc_ == 0) return;
+    uint32_t dc = ownDc_;
+    ownDc_ = 0;
+    TCanvas::SetHandle(0);
+    win::ReleaseDC(dcWindow_, dc);
+    dcWindow_ = 0;
+    auto& list = CanvasesWithContexts();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void TControlCanvas::CreateHandle() {
+    win::HWND window = 0;
+    bool windowed = false;
+    if (auto* w = dynamic_cast<TWinControl*>(control_)) {
+        window = w->Handle();
+        windowed = true;
+    } else if (TWinControl* parent = control_->Parent()) {
+        window = parent->Handle();
+    }
+    if (window == 0) return;
+    uint32_t dc = win::GetDC(window);
+    if (dc == 0) return;
+    if (!windowed) {
+        win::SetViewportOrgEx(dc, control_->Left(), control_->Top(), nullptr);
+        win::IntersectClipRect(dc, 0, 0, control_->Width(), control_->Height());
+    }
+    ownDc_ = dc;
+    dcWindow_ = window;
+    CanvasesWithContexts().push_back(this);
+    TCanvas::SetHandle(dc);
 }
 
 // ---------------------------------------------------------------- TGraphicControl
@@ -952,6 +1040,17 @@ TGraphicControl::TGraphicControl(TComponent* owner)
     : TControl(owner), canvas_(std::make_unique<TControlCanvas>(this)) {}
 
 TGraphicControl::~TGraphicControl() = default;
+
+void TGraphicControl::SetParent(TWinControl* parent) {
+    canvas_->FreeHandle();
+    TControl::SetParent(parent);
+}
+
+void TGraphicControl::SetBounds(int left, int top, int width, int height) {
+    // A context taken at the old place would draw there.
+    if (left != left_ || top != top_ || width != width_ || height != height_) canvas_->FreeHandle();
+    TControl::SetBounds(left, top, width, height);
+}
 
 void TGraphicControl::PaintOn(uint32_t dc) {
     canvas_->SetHandle(dc);

@@ -339,16 +339,31 @@ private:
     bool takingParentFont_ = false;
 };
 
-// The canvas of a control; its device context comes with the drawing
-// services.
+// The canvas of a control. While the control paints it draws with the
+// paint's context; at other times it takes a context of the control's
+// window (for a control without a window, of its parent's, moved to the
+// control and clipped to it), which it gives back when the message being
+// handled is done, when the control moves or when another context is set.
 class TControlCanvas : public TCanvas {
 public:
     explicit TControlCanvas(TControl* control) : control_(control) {}
+    ~TControlCanvas() override;
     TControl* Control() const { return control_; }
+    void SetHandle(uint32_t dc) override;
+    // Gives back the context that the canvas took for itself, if any.
+    void FreeHandle();
+
+protected:
+    void CreateHandle() override;
 
 private:
     TControl* control_;
+    uint32_t ownDc_ = 0;
+    win::HWND dcWindow_ = 0;
 };
+
+// Gives back the contexts that control canvases took between paints.
+void FreeDeviceContexts();
 
 // ---------------------------------------------------------------- windowed controls
 struct TCreateParams {
@@ -464,9 +479,11 @@ protected:
     virtual void DoExit();
 
     // Paints the control itself into the device context, then its
-    // children without a window.
+    // children without a window, each moved to its place and clipped to it.
     virtual void PaintWindow(uint32_t dc) { (void)dc; }
     void PaintControls(uint32_t dc);
+    // WM_PAINT: with the context of the message (a wParam other than 0),
+    // else between BeginPaint and EndPaint.
     void PaintHandler(TMessage& m);
 
     void Dispatch(TMessage& m) override;
@@ -511,8 +528,11 @@ public:
     ~TGraphicControl() override;
     std::string ClassName() const override { return "TGraphicControl"; }
     TCanvas& Canvas() { return *canvas_; }
-    // Paints the control on its canvas with the parent's device context.
+    // Paints the control on its canvas with a context of the parent whose
+    // origin is the control's top left, clipped to the control.
     void PaintOn(uint32_t dc);
+    void SetParent(TWinControl* parent) override;
+    void SetBounds(int left, int top, int width, int height) override;
 
 protected:
     virtual void Paint() {}

@@ -1,5 +1,9 @@
 #include "platform/vcl/ExtCtrls.h"
 
+#include "platform/vcl/ClassicLook.h"
+
+#include <algorithm>
+
 namespace vcl {
 
 // ---------------------------------------------------------------- TPanel
@@ -22,6 +26,26 @@ TRect TPanel::AdjustClientRect() const {
     return r;
 }
 
+void TPanel::Paint() {
+    TCanvas& c = Canvas();
+    TRect r = ClientRect();
+    auto bevel = [&](TBevelCut cut) {
+        if (cut == bvNone) return;
+        TColor top = cut == bvLowered ? clBtnShadow : clBtnHighlight;
+        TColor bottom = cut == bvLowered ? clBtnHighlight : clBtnShadow;
+        if (cut == bvSpace) top = bottom = Color();
+        Frame3D(c, r, top, bottom, BevelWidth);
+    };
+    if (BorderStyle == bsSingle) Frame3D(c, r, cl3DDkShadow, cl3DDkShadow, 1);
+    bevel(BevelOuter);
+    Frame3D(c, r, Color(), Color(), BorderWidth);
+    bevel(BevelInner);
+    c.Brush().SetColor(Color());
+    c.FillRect(r);
+    c.Font().Assign(Font());
+    DrawCaptionIn(c, r, GetText(), Alignment, tlCenter, false, Enabled());
+}
+
 // ---------------------------------------------------------------- TPaintBox
 
 TPaintBox::TPaintBox(TComponent* owner) : TGraphicControl(owner) {
@@ -30,6 +54,10 @@ TPaintBox::TPaintBox(TComponent* owner) : TGraphicControl(owner) {
 }
 
 void TPaintBox::Paint() {
+    // Each paint starts from the box's font and colour; the pen stays as the
+    // last drawing left it.
+    Canvas().Font().Assign(Font());
+    Canvas().Brush().SetColor(Color());
     if (OnPaint) OnPaint(this);
 }
 
@@ -48,9 +76,16 @@ TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
 void TImage::Paint() {
     TGraphic* g = picture_.Graphic();
     if (!g || g->Empty()) return;
-    int x = Center ? (Width() - g->Width()) / 2 : 0;
-    int y = Center ? (Height() - g->Height()) / 2 : 0;
-    Canvas().Draw(x, y, g);
+    bool wasTransparent = g->Transparent;
+    if (Transparent) g->Transparent = true;
+    if (Stretch) {
+        Canvas().StretchDraw(ClientRect(), g);
+    } else {
+        int x = Center ? (Width() - g->Width()) / 2 : 0;
+        int y = Center ? (Height() - g->Height()) / 2 : 0;
+        Canvas().Draw(x, y, g);
+    }
+    g->Transparent = wasTransparent;
 }
 
 // ---------------------------------------------------------------- TCustomRadioGroup
@@ -70,6 +105,29 @@ bool TCustomRadioGroup::UserChoose(std::string_view item) {
     if (i < 0 || !FocusByUser()) return false;
     SetItemIndex(i);
     return true;
+}
+
+void TCustomRadioGroup::Paint() {
+    TCustomGroupBox::Paint();
+    int n = items_.Count();
+    if (n == 0) return;
+    TCanvas& c = Canvas();
+    // Laid out as the class library lays out its buttons: in columns below
+    // the caption, each item as high as the room allows.
+    int columns = std::max(Columns, 1);
+    int perColumn = (n + columns - 1) / columns;
+    int columnWidth = (Width() - 10) / columns;
+    int th = c.TextHeight("0");
+    int room = Height() - th - 5;
+    int itemHeight = std::max(room / perColumn, 1);
+    int topMargin = th + 1 + (room % perColumn) / 2;
+    for (int i = 0; i < n; ++i) {
+        int x = (i / perColumn) * columnWidth + 8;
+        int y = (i % perColumn) * itemHeight + topMargin;
+        DrawRadioMark(c, x, y + (itemHeight - 12) / 2, i == ItemIndex(), Enabled());
+        TRect text{x + 16, y, x + columnWidth, y + itemHeight};
+        DrawCaptionIn(c, text, items_.Strings(i), taLeftJustify, tlCenter, false, Enabled());
+    }
 }
 
 std::string TCustomRadioGroup::UserValue() const {

@@ -25,6 +25,8 @@ public:
 protected:
     // Aligned children lie inside the bevels and the border.
     TRect AdjustClientRect() const override;
+    // The bevels, the border and the face, with the caption in the middle.
+    void Paint() override;
 };
 
 // A surface that its OnPaint handler draws.
@@ -74,6 +76,8 @@ public:
 
 protected:
     bool WantsKey(int vk) const override { return vk >= win::VK_LEFT && vk <= win::VK_DOWN; }
+    // The group box with one radio mark and caption an item, in columns.
+    void Paint() override;
 
 private:
     TStringList items_;

@@ -398,6 +398,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::ProcessMessages() {
+    FreeDeviceContexts();
     win::Stub_NotifyPoll();
     win::MSG msg;
     while (win::PeekMessage(&msg, 0, 0, 0, win::PM_REMOVE)) {

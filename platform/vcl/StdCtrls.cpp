@@ -1,5 +1,6 @@
 #include "platform/vcl/StdCtrls.h"
 
+#include "platform/vcl/ClassicLook.h"
 #include "platform/vcl/Forms.h"
 
 #include <algorithm>
@@ -27,6 +28,64 @@ bool ParseUserTick(std::string_view value) {
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
     SetBounds(0, 0, 65, 17);
     SetColor(clBtnFace);
+}
+
+void TLabel::AdjustBounds() {
+    if (!AutoSize) return;
+    TCanvas measure;
+    measure.Font().Assign(Font());
+    // An empty caption keeps the height of a line.
+    std::string caption = GetText().empty() ? std::string(" ") : GetText();
+    int w = Width(), h;
+    if (WordWrap) {
+        // The lines that the width gives, one text height each.
+        int lines = 1;
+        int lineWidth = 0;
+        std::string shown = ShowAccelChar ? StripAccelerator(caption) : caption;
+        size_t pos = 0;
+        while (pos <= shown.size()) {
+            size_t next = shown.find(' ', pos);
+            if (next == std::string::npos) next = shown.size();
+            int word = measure.TextWidth(std::string_view(shown).substr(pos, next - pos));
+            int space = lineWidth > 0 ? measure.TextWidth(" ") : 0;
+            if (lineWidth > 0 && lineWidth + space + word > w) {
+                ++lines;
+                lineWidth = word;
+            } else {
+                lineWidth += space + word;
+            }
+            pos = next + 1;
+        }
+        h = lines * measure.TextHeight("Ag");
+    } else {
+        TPoint e = CaptionExtent(measure, caption, ShowAccelChar);
+        w = e.x;
+        h = e.y;
+    }
+    int x = Left();
+    if (Alignment == taRightJustify && !WordWrap) x += Width() - w;
+    SetBounds(x, Top(), w, h);
+}
+
+void TLabel::TextChanged() {
+    AdjustBounds();
+    TGraphicControl::TextChanged();
+}
+
+void TLabel::FontChanged() {
+    AdjustBounds();
+    TGraphicControl::FontChanged();
+}
+
+void TLabel::Paint() {
+    TCanvas& c = Canvas();
+    if (!Transparent) {
+        c.Brush().SetColor(Color());
+        c.Brush().SetStyle(bsSolid);
+        c.FillRect(ClientRect());
+    }
+    c.Font().Assign(Font());
+    DrawCaptionIn(c, ClientRect(), GetText(), Alignment, Layout, WordWrap, Enabled(), ShowAccelChar);
 }
 
 // ---------------------------------------------------------------- TButton
@@ -60,6 +119,14 @@ void TButton::NativeKeyDown(win::WORD key) {
     if (key == win::VK_SPACE) MouseClick();
 }
 
+void TButton::PaintWindow(uint32_t dc) {
+    TPaintCanvas c(dc, Font());
+    bool pressed = ControlState.Contains(csLButtonDown) && MouseCapture();
+    TRect face = DrawButtonFace(c, ClientRect(), pressed, Default || Focused());
+    if (pressed) face = TRect{face.left + 1, face.top + 1, face.right + 1, face.bottom + 1};
+    DrawCaptionIn(c, face, GetText(), taCenter, tlCenter, false, Enabled());
+}
+
 bool TButton::UserSet(std::string_view) { return UserClick(); }
 
 // ---------------------------------------------------------------- TCheckBox
@@ -87,6 +154,31 @@ void TCheckBox::MouseClick() {
 
 void TCheckBox::NativeKeyDown(win::WORD key) {
     if (key == win::VK_SPACE) MouseClick();
+}
+
+namespace {
+
+// A check box or radio button: the mark at one side, vertically centred,
+// the caption beside it.
+template <class DrawMark>
+void PaintMarkAndCaption(TWinControl& control, uint32_t dc, int markSize, TAlignment alignment,
+                         const std::string& caption, DrawMark drawMark) {
+    TPaintCanvas c(dc, control.Font());
+    TRect r = control.ClientRect();
+    int markY = (r.bottom - markSize) / 2;
+    bool markRight = alignment == taLeftJustify;
+    int markX = markRight ? r.right - markSize : 0;
+    drawMark(c, markX, markY);
+    TRect text = markRight ? TRect{0, 0, r.right - markSize - 4, r.bottom} : TRect{markSize + 4, 0, r.right, r.bottom};
+    DrawCaptionIn(c, text, caption, taLeftJustify, tlCenter, false, control.Enabled());
+}
+
+}  // namespace
+
+void TCheckBox::PaintWindow(uint32_t dc) {
+    PaintMarkAndCaption(*this, dc, 13, Alignment, GetText(), [&](TCanvas& c, int x, int y) {
+        DrawCheckMark(c, x, y, state_ != cbUnchecked, state_ == cbGrayed, Enabled());
+    });
 }
 
 bool TCheckBox::UserTick(bool ticked) {
@@ -119,6 +211,11 @@ void TRadioButton::SetChecked(bool c) {
 }
 
 bool TRadioButton::WantsKey(int) const { return false; }
+
+void TRadioButton::PaintWindow(uint32_t dc) {
+    PaintMarkAndCaption(*this, dc, 12, Alignment, GetText(),
+                        [&](TCanvas& c, int x, int y) { DrawRadioMark(c, x, y, checked_, Enabled()); });
+}
 
 bool TRadioButton::UserTick(bool ticked) {
     if (!ticked || !UserCanReach()) return false;
@@ -228,6 +325,21 @@ void TCustomEdit::DoEnter() {
     TWinControl::DoEnter();
 }
 
+void TCustomEdit::PaintWindow(uint32_t dc) {
+    TPaintCanvas c(dc, Font());
+    TRect inside = DrawFieldEdge(c, ClientRect());
+    c.Brush().SetColor(Enabled() ? Color() : clBtnFace);
+    c.FillRect(inside);
+    std::string text = GetText();
+    if (PasswordChar) text.assign(text.size(), PasswordChar);
+    int th = c.TextHeight("Ag");
+    int y = inside.top + std::max(1, (inside.bottom - inside.top - th) / 2);
+    TRect clip{inside.left + 1, inside.top, inside.right - 1, inside.bottom};
+    if (!Enabled()) c.Font().SetColor(clGrayText);
+    c.Brush().SetStyle(bsClear);
+    c.TextRect(clip, inside.left + 2, y, text);
+}
+
 bool TCustomEdit::UserType(std::string_view text) {
     if (ReadOnly || !FocusByUser()) return false;
     SelectAll();
@@ -260,6 +372,22 @@ bool TMemo::WantsKey(int vk) const {
     return TCustomEdit::WantsKey(vk) || (vk == win::VK_RETURN && WantReturns) || (vk == win::VK_TAB && WantTabs);
 }
 
+void TMemo::PaintWindow(uint32_t dc) {
+    TPaintCanvas c(dc, Font());
+    TRect inside = DrawFieldEdge(c, ClientRect());
+    c.Brush().SetColor(Enabled() ? Color() : clBtnFace);
+    c.FillRect(inside);
+    if (!Enabled()) c.Font().SetColor(clGrayText);
+    c.Brush().SetStyle(bsClear);
+    TRect clip{inside.left + 1, inside.top + 1, inside.right - 1, inside.bottom - 1};
+    int th = c.TextHeight("Ag");
+    for (int i = 0; i < lines_.Count(); ++i) {
+        int y = clip.top + i * th;
+        if (y >= clip.bottom) break;
+        c.TextRect(clip, clip.left + 1, y, lines_.Strings(i));
+    }
+}
+
 void TMemo::NativeChar(char c) {
     if (c == 13 && WantReturns)
         ReplaceSelectionByUser("\r\n");
@@ -275,6 +403,21 @@ TCustomGroupBox::TCustomGroupBox(TComponent* owner) : TCustomControl(owner) {
     ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     SetBounds(0, 0, 185, 105);
     SetColor(clBtnFace);
+}
+
+void TCustomGroupBox::Paint() {
+    TCanvas& c = Canvas();
+    c.Font().Assign(Font());
+    std::string caption = GetText();
+    int th = c.TextHeight("0");
+    DrawEtchedFrame(c, ClientRect(), th / 2);
+    if (caption.empty()) return;
+    TPoint e = CaptionExtent(c, caption);
+    // The caption interrupts the top edge, with a little room either side.
+    TRect behind{6, 0, 8 + e.x + 2, e.y};
+    c.Brush().SetColor(Color());
+    c.FillRect(behind);
+    DrawCaption(c, 8, 0, caption, Enabled());
 }
 
 TRect TCustomGroupBox::AdjustClientRect() const {
@@ -337,6 +480,23 @@ void TComboBox::Change() {
 }
 
 bool TComboBox::WantsKey(int vk) const { return vk >= win::VK_LEFT && vk <= win::VK_DOWN; }
+
+void TComboBox::PaintWindow(uint32_t dc) {
+    TPaintCanvas c(dc, Font());
+    TRect inside = DrawFieldEdge(c, ClientRect());
+    c.Brush().SetColor(Enabled() ? Color() : clBtnFace);
+    c.FillRect(inside);
+    const int buttonWidth = 16;
+    TRect button{std::max(inside.left, inside.right - buttonWidth), inside.top, inside.right, inside.bottom};
+    TRect face = DrawButtonFace(c, button, false, false);
+    DrawDropArrow(c, face, Enabled());
+    TRect field{inside.left + 1, inside.top, button.left - 1, inside.bottom};
+    int th = c.TextHeight("Ag");
+    int y = inside.top + std::max(1, (inside.bottom - inside.top - th) / 2);
+    if (!Enabled()) c.Font().SetColor(clGrayText);
+    c.Brush().SetStyle(bsClear);
+    c.TextRect(field, field.left + 1, y, GetText());
+}
 
 void TComboBox::ChooseByUser(int index) {
     SetItemIndex(index);
@@ -419,6 +579,24 @@ void TListBox::Clear() {
 }
 
 bool TListBox::WantsKey(int vk) const { return vk >= win::VK_LEFT && vk <= win::VK_DOWN; }
+
+void TListBox::PaintWindow(uint32_t dc) {
+    TPaintCanvas c(dc, Font());
+    TRect inside = DrawFieldEdge(c, ClientRect());
+    c.Brush().SetColor(Enabled() ? Color() : clBtnFace);
+    c.FillRect(inside);
+    TColor text = Enabled() ? Font().Color() : clGrayText;
+    int rowHeight = std::max(ItemHeight, 1);
+    for (int i = 0; i < items_.Count(); ++i) {
+        int top = inside.top + i * rowHeight;
+        if (top >= inside.bottom) break;
+        TRect row{inside.left, top, inside.right, std::min(top + rowHeight, inside.bottom)};
+        bool selected = Selected(i);
+        c.Brush().SetColor(selected ? clHighlight : Color());
+        c.Font().SetColor(selected ? clHighlightText : text);
+        c.TextRect(row, row.left + 2, row.top, items_.Strings(i));
+    }
+}
 
 bool TListBox::UserChoose(std::string_view item) {
     int i = FindUserItem(items_, item);

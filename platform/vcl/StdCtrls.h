@@ -28,6 +28,14 @@ public:
     bool ShowAccelChar = true;
     // The control that the label's accelerator focuses.
     TWinControl* FocusControl = nullptr;
+    // With AutoSize, takes the size of its caption (keeping its right edge
+    // when right-justified); word-wrapped labels keep their width.
+    void AdjustBounds();
+
+protected:
+    void Paint() override;
+    void TextChanged() override;
+    void FontChanged() override;
 };
 
 // ---------------------------------------------------------------- buttons
@@ -51,6 +59,9 @@ public:
 protected:
     bool TakesFocusOnClick() const override { return true; }
     void NativeKeyDown(win::WORD key) override;
+    // A raised face, pressed while the left button is held on it; a default
+    // button has a black frame.
+    void PaintWindow(uint32_t dc) override;
 };
 
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
@@ -76,6 +87,7 @@ protected:
     void MouseClick() override;  // toggles
     bool TakesFocusOnClick() const override { return true; }
     void NativeKeyDown(win::WORD key) override;
+    void PaintWindow(uint32_t dc) override;
 
 private:
     TCheckBoxState state_ = cbUnchecked;
@@ -100,6 +112,7 @@ protected:
     void MouseClick() override { SetChecked(true); }
     bool TakesFocusOnClick() const override { return true; }
     bool WantsKey(int vk) const override;
+    void PaintWindow(uint32_t dc) override;
 
 private:
     bool checked_ = false;
@@ -142,6 +155,9 @@ protected:
     void NativeKeyDown(win::WORD key) override;
     void NativeChar(char c) override;
     void DoEnter() override;
+    // A sunken white field with its text on one line (as password marks
+    // when it has a password character).
+    void PaintWindow(uint32_t dc) override;
 
     int selStart_ = 0;
     int selLength_ = 0;
@@ -174,6 +190,7 @@ protected:
     void SetTextValue(std::string_view s) override;
     bool WantsKey(int vk) const override;
     void NativeChar(char c) override;
+    void PaintWindow(uint32_t dc) override;
 
 private:
     TStringList lines_;
@@ -187,6 +204,8 @@ public:
 
 protected:
     TRect AdjustClientRect() const override;
+    // The etched frame with the caption over its top edge.
+    void Paint() override;
 };
 
 class TGroupBox : public TCustomGroupBox {
@@ -230,6 +249,8 @@ protected:
     virtual void Change();
     bool TakesFocusOnClick() const override { return true; }
     bool WantsKey(int vk) const override;
+    // A sunken field with the text and the drop-down button.
+    void PaintWindow(uint32_t dc) override;
 
 private:
     void ChooseByUser(int index);
@@ -265,6 +286,9 @@ public:
 protected:
     bool TakesFocusOnClick() const override { return true; }
     bool WantsKey(int vk) const override;
+    // A sunken field with one item a row from the first, the selected ones
+    // in the highlight colours.
+    void PaintWindow(uint32_t dc) override;
 
 private:
     TStringList items_;

@@ -160,9 +160,9 @@ HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 HFONT CreateFontIndirect(const LOGFONT* font);
 HGDIOBJ GetStockObject(int index);
-// LOGFONT for fonts, BITMAP for bitmaps, LOGPEN for pens, LOGBRUSH for
-// brushes; the bytes written, 0 for an unknown handle. A null buffer asks
-// the size.
+// LOGFONT for fonts, BITMAP for bitmaps and icons (their size), LOGPEN for
+// pens, LOGBRUSH for brushes; the bytes written, 0 for an unknown handle. A
+// null buffer asks the size.
 int GetObject(HGDIOBJ h, int size, void* out);
 DWORD GetObjectType(HGDIOBJ h);
 // A bitmap, pen, brush or font; the previous one, 0 on failure.
@@ -228,6 +228,8 @@ struct PAINTSTRUCT {
 HDC GetDC(HWND h);
 int ReleaseDC(HWND h, HDC dc);
 // Validates the window; rcPaint is the client area when it needed painting.
+// A window invalidated with erasing gets WM_ERASEBKGND with the paint's
+// context first; fErase is set when it left the background alone (answered 0).
 HDC BeginPaint(HWND h, PAINTSTRUCT* ps);
 BOOL EndPaint(HWND h, const PAINTSTRUCT* ps);
 HWND WindowFromDC(HDC dc);

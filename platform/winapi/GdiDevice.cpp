@@ -160,7 +160,10 @@ HDC BeginPaint(HWND h, PAINTSTRUCT* ps) {
     bool needed = GetUpdateRect(h, &update, FALSE) != FALSE;
     ps->hdc = GetDC(h);
     ps->rcPaint = needed ? update : RECT{};
+    bool erase = detail::TakeEraseRequest(h);
     ValidateRect(h, nullptr);
+    // fErase tells the painter that the erase was asked for but not done.
+    if (erase && ps->hdc) ps->fErase = SendMessage(h, WM_ERASEBKGND, ps->hdc, 0) == 0 ? TRUE : FALSE;
     return ps->hdc;
 }
 

@@ -203,6 +203,7 @@ int GetObject(HGDIOBJ h, int size, void* out) {
             b.lbHatch = static_cast<uintptr_t>(o->hatch);
             return copy(b);
         }
+        case OBJ_ICON_STANDIN:
         case OBJ_BITMAP: {
             BITMAP b;
             b.bmWidth = o->raster->width;

@@ -15,5 +15,8 @@ uint32_t NewHandle();
 std::vector<uint32_t> ChildWindows(uint32_t window);
 // Drops the drawing surface of a window that is being destroyed.
 void ForgetSurface(uint32_t window);
+// Whether the window's background is to be erased before it paints; the
+// request is cleared.
+bool TakeEraseRequest(uint32_t window);
 
 }  // namespace win::detail

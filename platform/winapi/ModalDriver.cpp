@@ -9,6 +9,11 @@ ModalHook& Hook() {
     return hook;
 }
 
+std::vector<HWND>& OpenDialogs() {
+    static std::vector<HWND> dialogs;
+    return dialogs;
+}
+
 }  // namespace
 
 void Stub_SetModalHook(ModalHook hook) { Hook() = std::move(hook); }
@@ -17,8 +22,17 @@ bool Stub_RunModalHook(HWND dialog, IUserActions& user) {
     if (!Hook()) return false;
     // A driver may open nested dialogs, or replace itself, while it runs.
     ModalHook hook = Hook();
-    hook(dialog, user);
+    OpenDialogs().push_back(dialog);
+    try {
+        hook(dialog, user);
+    } catch (...) {
+        OpenDialogs().pop_back();
+        throw;
+    }
+    OpenDialogs().pop_back();
     return true;
 }
+
+HWND Stub_ModalDialog() { return OpenDialogs().empty() ? 0 : OpenDialogs().back(); }
 
 }  // namespace win

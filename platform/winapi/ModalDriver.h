@@ -61,5 +61,8 @@ using ModalHook = std::function<void(HWND dialog, IUserActions& user)>;
 void Stub_SetModalHook(ModalHook hook);
 // Hands a dialog to the installed driver; false when there is none.
 bool Stub_RunModalHook(HWND dialog, IUserActions& user);
+// The dialog that the driver is acting on now (the innermost one when
+// dialogs nest), 0 when none is.
+HWND Stub_ModalDialog();
 
 }  // namespace win

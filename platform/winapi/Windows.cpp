@@ -1,3 +1,4 @@
+#include "platform/winapi/Gdi.h"
 #include "platform/winapi/Handles.h"
 #include "platform/winapi/WinApi.h"
 
@@ -189,15 +190,25 @@ BOOL DestroyWindow(HWND h) {
 BOOL IsWindow(HWND h) { return Find(h) != nullptr; }
 
 LRESULT DefWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    (void)w;
     switch (msg) {
         case WM_NCCREATE:
             return TRUE;
-        case WM_PAINT:
-            ValidateRect(h, nullptr);
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(h, &ps);
+            EndPaint(h, &ps);
             return 0;
-        case WM_ERASEBKGND:
-            return 0;
+        }
+        case WM_ERASEBKGND: {
+            // The class background, as the system erases it.
+            WNDCLASS cls;
+            std::string name = GetClassNameStr(h);
+            if (w == 0 || name.empty() || !GetClassInfo(name.c_str(), &cls) || cls.hbrBackground == 0) return 0;
+            RECT r;
+            GetClientRect(h, &r);
+            FillRect(static_cast<HDC>(w), &r, cls.hbrBackground);
+            return 1;
+        }
         case WM_CLOSE:
             DestroyWindow(h);
             return 0;
@@ -485,10 +496,7 @@ BOOL UpdateWindow(HWND h) {
     Window* w = Find(h);
     if (!w) return FALSE;
     if (!w->needsPaint) return TRUE;
-    if (w->needsErase) {
-        w->needsErase = false;
-        SendMessage(h, WM_ERASEBKGND, 0, 0);
-    }
+    // The background is erased by BeginPaint, with the paint's context.
     SendMessage(h, WM_PAINT, 0, 0);
     // A window procedure that paints without validating would be handed the
     // same paint message for ever; painting once is what was asked.
@@ -497,6 +505,13 @@ BOOL UpdateWindow(HWND h) {
 }
 
 namespace detail {
+bool TakeEraseRequest(uint32_t window) {
+    Window* w = Find(window);
+    if (!w || !w->needsErase) return false;
+    w->needsErase = false;
+    return true;
+}
+
 std::vector<uint32_t> ChildWindows(uint32_t window) {
     Window* w = Find(window);
     return w ? w->children : std::vector<uint32_t>{};

@@ -1,5 +1,7 @@
 #include "platform/winapi/WinApi.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,8 +21,7 @@ std::vector<Seen> seen;
 
 LRESULT RecordingProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     seen.push_back({h, msg, w, l});
-    if (msg == WM_PAINT) ValidateRect(h, nullptr);
-    return DefWindowProc(h, msg, w, l);
+    return DefWindowProc(h, msg, w, l);  // which paints between BeginPaint and EndPaint
 }
 
 class WindowsTest : public ::testing::Test {
@@ -124,8 +125,10 @@ TEST_F(WindowsTest, PaintMessagesStayUntilTheWindowIsValid) {
     EXPECT_EQ(m.hwnd, shown);
     seen.clear();
     UpdateWindow(shown);
-    EXPECT_TRUE(Saw(shown, WM_ERASEBKGND));
     EXPECT_TRUE(Saw(shown, WM_PAINT));
+    auto erase = std::find_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.msg == WM_ERASEBKGND; });
+    ASSERT_NE(erase, seen.end()) << "BeginPaint erases a window invalidated with erasing";
+    EXPECT_NE(erase->w, 0u) << "with the paint's context";
     EXPECT_FALSE(PeekMessage(&m, 0, WM_PAINT, WM_PAINT, PM_REMOVE));  // the hidden one waits
     ShowWindow(hidden, SW_SHOW);
     ASSERT_TRUE(PeekMessage(&m, 0, WM_PAINT, WM_PAINT, PM_REMOVE));
