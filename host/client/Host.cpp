@@ -2,10 +2,14 @@
 
 #include "host/client/Output.h"
 #include "host/router/Router.h"
+#include "platform/winapi/Gdi.h"
+#include "platform/winapi/ModalDriver.h"
 #include "sdk/RouterMessage.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace host {
 
@@ -215,6 +219,7 @@ bool Host::OpenDocument() {
     uint32_t h = module && Router.CreateMessage ? Router.CreateMessage(0, clientModule_, 0) : 0;
     int32_t result = 6;
     win::HWND window = 0;
+    win::HWND panel = 0;
     if (h) {
         {
             LockedRecord m(h);
@@ -230,7 +235,10 @@ bool Host::OpenDocument() {
         LockedRecord m(h);
         // Only a handled request answers a window; otherwise the record still
         // holds the frame that was sent.
-        if (m && result == 0) window = static_cast<win::HWND>(m->NumberData[0]);
+        if (m && result == 0) {
+            window = static_cast<win::HWND>(m->NumberData[0]);
+            panel = static_cast<win::HWND>(m->NumberData[5]);
+        }
     }
     if (h) Router.DestroyMessage(h);
     if (window == 0) {
@@ -239,6 +247,7 @@ bool Host::OpenDocument() {
         return false;
     }
     documentWindow_ = window;
+    panelWindow_ = win::IsWindow(panel) ? panel : 0;
     if (HostDocument* d = modules_.FindDocument(frameWindow_)) d->serverWindow = window;
     modules_.activeWindow = frameWindow_;
     return true;
@@ -262,6 +271,32 @@ void Host::CloseDocument() {
     }
     modules_.RemoveDocument(frameWindow_);
     documentWindow_ = 0;
+    panelWindow_ = 0;
+}
+
+SnapshotResult Host::Snapshot(const std::string& file, std::string_view view, std::string& error) {
+    win::HWND target = 0;
+    if (view == "panel") {
+        target = panelWindow_;
+        if (!target || !win::IsWindow(target)) {
+            error = "the add-in has no panel";
+            return SnapshotResult::NoSuchWindow;
+        }
+    } else if (view == "dialog") {
+        target = win::Stub_ModalDialog();
+        if (!target) {
+            error = "no modal dialog is open";
+            return SnapshotResult::NoSuchWindow;
+        }
+    } else {
+        target = documentWindow_ && win::IsWindow(documentWindow_) ? documentWindow_ : frameWindow_;
+    }
+    win::RedrawWindow(target, nullptr, 0, win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_ALLCHILDREN | win::RDW_UPDATENOW);
+    if (!win::Stub_WriteWindowPng(target, file)) {
+        error = "cannot write " + file + ": " + std::strerror(errno);
+        return SnapshotResult::NotWritten;
+    }
+    return SnapshotResult::Written;
 }
 
 int32_t Host::RunCommand(std::string_view command, std::string_view params) {

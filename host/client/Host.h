@@ -44,6 +44,8 @@ struct DialogAnswer {
     bool ok = true;
 };
 
+enum class SnapshotResult { Written, NoSuchWindow, NotWritten };
+
 class Host {
 public:
     explicit Host(const HostSettings& settings);
@@ -86,6 +88,12 @@ public:
     // message loop does between the user's actions.
     void ProcessMessages();
 
+    // Writes a window to a PNG of its size, as the user sees it (painted
+    // afresh first): "window" the add-in's document window (the frame until
+    // the add-in answers with one), "panel" the add-in's panel, "dialog" the
+    // modal dialog open now. The reason goes to error unless it is written.
+    SnapshotResult Snapshot(const std::string& file, std::string_view view, std::string& error);
+
     std::string StatusText(int box) const { return modules_.StatusText(box); }
     // The texts (on one line) of the boxes shown since the last call.
     std::vector<std::string> TakeBoxes();
@@ -94,6 +102,7 @@ public:
     win::HWND FrameWindow() const { return frameWindow_; }
     win::HWND PcbFrameWindow() const { return pcbFrameWindow_; }
     win::HWND DocumentWindow() const { return documentWindow_; }
+    win::HWND PanelWindow() const { return panelWindow_; }
     HostModules& Modules() { return modules_; }
 
     // The host's main window takes the keys that are its shortcuts.
@@ -115,6 +124,7 @@ private:
     win::HWND frameWindow_ = 0;     // holds the add-in's document
     win::HWND pcbFrameWindow_ = 0;  // holds the board's document
     win::HWND documentWindow_ = 0;  // the add-in's window in the frame
+    win::HWND panelWindow_ = 0;     // the add-in's panel, from its answer
     uint32_t clientModule_ = 0;
     uint32_t pcbModule_ = 0;
     uint32_t spreadModule_ = 0;

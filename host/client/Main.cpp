@@ -43,8 +43,12 @@ int main(int argc, char** argv) {
     int code = host::RunActions(h, options.actions);
     if (code == 0) {
         if (!options.saveFile.empty() && !editor.SaveBoard(options.saveFile)) code = 2;
-        if (!options.snapshotFile.empty())
-            host::Diagnostic("--snapshot: not available yet (there are no drawing services)");
+        std::string error;
+        if (!options.snapshotFile.empty() &&
+            h.Snapshot(options.snapshotFile, "window", error) != host::SnapshotResult::Written) {
+            host::Diagnostic("--snapshot: " + error);
+            code = 2;
+        }
     }
     h.CloseDocument();
     h.UnloadAddIn();

@@ -378,9 +378,14 @@ int RunActions(Host& host, const std::vector<Action>& actions) {
             case ActionKind::EscapeAfter:
                 host.EscapeAfter(a.polls);
                 break;
-            case ActionKind::Snapshot:
-                notAvailable(a, "snapshot", "there are no drawing services");
+            case ActionKind::Snapshot: {
+                std::string error;
+                SnapshotResult written = host.Snapshot(a.file, a.view, error);
+                if (written != SnapshotResult::Written) Diagnostic(a.where + ": snapshot: " + error);
+                // A picture that could not be written is output lost: the run stops.
+                if (written == SnapshotResult::NotWritten) return 2;
                 break;
+            }
             case ActionKind::Save:
                 notAvailable(a, "save", "there is no PCB editor");
                 break;

@@ -67,7 +67,8 @@ bool ParseRunOption(std::string_view value, Action& action, std::string& error);
 int KeyCode(std::string_view name);
 
 // Carries out the actions in order. The exit code: 0 done, 1 when an
-// expectation failed (the actions after it are not carried out).
+// expectation failed, 2 when a snapshot could not be written (the actions
+// after either are not carried out).
 int RunActions(Host& host, const std::vector<Action>& actions);
 
 }  // namespace host

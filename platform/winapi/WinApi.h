@@ -215,6 +215,11 @@ BOOL InvalidateRect(HWND h, const RECT* r, BOOL erase);
 BOOL ValidateRect(HWND h, const RECT* r);
 BOOL GetUpdateRect(HWND h, RECT* r, BOOL erase);
 BOOL UpdateWindow(HWND h);
+enum : UINT { RDW_INVALIDATE = 0x0001, RDW_ERASE = 0x0004, RDW_ALLCHILDREN = 0x0080, RDW_UPDATENOW = 0x0100 };
+// The whole window (the rectangle and region are not looked at): invalidated,
+// with its background erased, its children too, and painted at once, as
+// the flags ask.
+BOOL RedrawWindow(HWND h, const RECT* r, uint32_t region, UINT flags);
 
 // ---------------------------------------------------------------- global memory
 enum : UINT { GMEM_FIXED = 0x0000, GMEM_MOVEABLE = 0x0002, GMEM_ZEROINIT = 0x0040, GHND = 0x0042 };

@@ -504,6 +504,17 @@ BOOL UpdateWindow(HWND h) {
     return TRUE;
 }
 
+BOOL RedrawWindow(HWND h, const RECT* r, uint32_t region, UINT flags) {
+    (void)r;
+    (void)region;
+    if (!Find(h)) return FALSE;
+    if (flags & RDW_INVALIDATE) InvalidateRect(h, nullptr, (flags & RDW_ERASE) ? TRUE : FALSE);
+    if (flags & RDW_UPDATENOW) UpdateWindow(h);
+    if (flags & RDW_ALLCHILDREN)
+        for (HWND c : detail::ChildWindows(h)) RedrawWindow(c, nullptr, 0, flags);
+    return TRUE;
+}
+
 namespace detail {
 bool TakeEraseRequest(uint32_t window) {
     Window* w = Find(window);

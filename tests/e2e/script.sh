@@ -16,14 +16,17 @@ key Enter
 key F1
 expect status 3 ""
 dialog TAutoPlaceMenu eGrid=25 ok
-snapshot "$work/w.png" panel
+snapshot w.png panel
 save out.pcb
 click 10 20 shift
 SCRIPT
-"$TERVANIC" --windir "$work" --script "$work/ok.tvs" --run "ZoomAll|a=1" --save "$work/s.pcb" \
-  --snapshot "$work/s.png" "$board" >"$work/out" 2>"$work/err"
-for needle in "ok.tvs:9: dialog TAutoPlaceMenu: no such dialog was shown" "ok.tvs:10: snapshot: not available yet" \
-              "ok.tvs:11: save: not available yet" "--snapshot: not available yet" \
+(cd "$work" && "$TERVANIC" --windir "$work" --script "$work/ok.tvs" --run "ZoomAll|a=1" --save "$work/s.pcb" \
+  --snapshot "$work/s.png" "$board" >"$work/out" 2>"$work/err")
+# The panel is written once the add-in names one.
+grep -qF "ok.tvs:10: snapshot: the add-in has no panel" "$work/err" || [ -s "$work/w.png" ]
+[ -s "$work/s.png" ]
+for needle in "ok.tvs:9: dialog TAutoPlaceMenu: no such dialog was shown" \
+              "ok.tvs:11: save: not available yet" \
               "the box has no button yes; it gets its default button"; do
   grep -qF -- "$needle" "$work/err" || { echo "expected '$needle' in:"; cat "$work/err"; exit 1; }
 done

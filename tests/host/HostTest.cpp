@@ -12,9 +12,15 @@
 #include "host/client/Host.h"
 #include "host/client/Output.h"
 #include "host/client/Script.h"
+#include "platform/vcl/Forms.h"
+#include "platform/winapi/Gdi.h"
+#include "platform/winapi/ModalDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,6 +76,10 @@ public:
                 window = win::CreateWindowEx(0, "FakeDocument", "", win::WS_CHILD | win::WS_VISIBLE, 0, 0, 400, 300,
                                              frame, 0, nullptr);
                 m->NumberData[0] = static_cast<int32_t>(window);
+                if (makePanel) {
+                    panel = win::CreateWindowEx(0, "FakeDocument", "", win::WS_VISIBLE, 0, 0, 166, 573, 0, 0, nullptr);
+                    m->NumberData[5] = static_cast<int32_t>(panel);
+                }
                 return 0;
             }
             case sdk::RouterMsg_ExecuteCommand: {
@@ -88,6 +98,8 @@ public:
         }
     }
     bool makeWindow = true;
+    bool makePanel = false;
+    win::HWND panel = 0;
     uint32_t frame = 0;
     std::string kind;
     win::HWND window = 0;
@@ -473,11 +485,81 @@ TEST_F(HostTest, ActionsWithoutTheirMachinerySaySo) {
         return a;
     };
     testing::internal::CaptureStderr();
-    EXPECT_EQ(host::RunActions(*h, {action("snapshot a.png"), action("save b.pcb"), action("click 1 2")}), 0);
+    EXPECT_EQ(host::RunActions(*h, {action("snapshot a.png panel"), action("save b.pcb"), action("click 1 2"),
+                                    action("snapshot a.png dialog")}),
+              0);
     std::string err = testing::internal::GetCapturedStderr();
-    for (const char* what :
-         {"s:1: snapshot: not available yet", "s:1: save: not available yet", "s:1: click: not available yet"})
+    for (const char* what : {"s:1: snapshot: the add-in has no panel", "s:1: save: not available yet",
+                             "s:1: click: not available yet", "s:1: snapshot: no modal dialog is open"})
         EXPECT_NE(err.find(what), std::string::npos) << what << " in " << err;
+}
+
+// A PNG's size, and its file removed.
+struct PngSize {
+    int width = 0, height = 0;
+    win::COLORREF first = 0;
+};
+PngSize ReadAndRemove(const std::string& path) {
+    PngSize size;
+    std::vector<win::COLORREF> px;
+    EXPECT_TRUE(win::Stub_ReadPng(path, size.width, size.height, px)) << path;
+    if (!px.empty()) size.first = px[0];
+    std::remove(path.c_str());
+    return size;
+}
+
+TEST_F(HostTest, SnapshotsWriteTheDocumentWindowThePanelAndTheOpenDialog) {
+    Begin();
+    const std::string path = ::testing::TempDir() + "snapshot_" + std::to_string(getpid()) + ".png";
+    std::string error;
+    // Before the add-in answers with a window: the frame it was to lie in.
+    EXPECT_EQ(h->Snapshot(path, "window", error), host::SnapshotResult::Written);
+    PngSize frame = ReadAndRemove(path);
+    EXPECT_EQ(frame.width, 800);
+    EXPECT_EQ(frame.height, 600);
+
+    addIn->makePanel = true;
+    ASSERT_TRUE(h->OpenDocument());
+    EXPECT_EQ(h->PanelWindow(), addIn->panel);
+    EXPECT_EQ(h->Snapshot(path, "window", error), host::SnapshotResult::Written);
+    PngSize window = ReadAndRemove(path);
+    EXPECT_EQ(window.width, 400);
+    EXPECT_EQ(window.height, 300);
+    EXPECT_EQ(h->Snapshot(path, "panel", error), host::SnapshotResult::Written);
+    PngSize panel = ReadAndRemove(path);
+    EXPECT_EQ(panel.width, 166);
+    EXPECT_EQ(panel.height, 573);
+
+    // A dialog is there only while it is open: the driver takes the picture.
+    EXPECT_EQ(h->Snapshot(path, "dialog", error), host::SnapshotResult::NoSuchWindow);
+    EXPECT_EQ(error, "no modal dialog is open");
+    std::unique_ptr<vcl::TForm> dialog(vcl::CreateForm<vcl::TForm>(nullptr));
+    dialog->BorderStyle = vcl::bsDialog;
+    dialog->SetBounds(0, 0, 233, 97);
+    dialog->SetColor(vcl::clYellow);
+    host::SnapshotResult inside = host::SnapshotResult::NoSuchWindow;
+    win::Stub_SetModalHook([&](win::HWND, win::IUserActions& user) {
+        inside = h->Snapshot(path, "dialog", error);
+        user.ClickCancelButton();
+    });
+    dialog->ShowModal();
+    win::Stub_SetModalHook(nullptr);
+    EXPECT_EQ(inside, host::SnapshotResult::Written) << error;
+    PngSize shown = ReadAndRemove(path);
+    EXPECT_EQ(shown.width, 233);
+    EXPECT_EQ(shown.height, 97);
+    EXPECT_EQ(shown.first, 0x00FFFFu) << "painted as the user sees it";
+
+    EXPECT_EQ(h->Snapshot("/nonexistent-folder/w.png", "window", error), host::SnapshotResult::NotWritten);
+    EXPECT_EQ(error.rfind("cannot write /nonexistent-folder/w.png: ", 0), 0u) << error;
+    testing::internal::CaptureStderr();
+    host::Action a;
+    bool isAction = false;
+    ASSERT_TRUE(host::ParseActionLine("snapshot /nonexistent-folder/w.png", a, isAction, error));
+    a.where = "s:2";
+    EXPECT_EQ(host::RunActions(*h, {a}), 2) << "a picture that cannot be written ends the run";
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("s:2: snapshot: cannot write"), std::string::npos);
+    win::DestroyWindow(addIn->panel);
 }
 
 }  // namespace

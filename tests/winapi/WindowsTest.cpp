@@ -135,6 +135,27 @@ TEST_F(WindowsTest, PaintMessagesStayUntilTheWindowIsValid) {
     EXPECT_EQ(m.hwnd, hidden);
 }
 
+TEST_F(WindowsTest, RedrawingAWindowPaintsItAndItsChildrenAtOnce) {
+    HWND top = Make(0, 0, 0, 20, 20);
+    HWND child = Make(top, 0, 0, 5, 5);
+    HWND grandchild = Make(child, 0, 0, 2, 2);
+    MSG m;
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    seen.clear();
+    RedrawWindow(top, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    for (HWND h : {top, child, grandchild}) {
+        EXPECT_TRUE(Saw(h, WM_PAINT));
+        EXPECT_TRUE(Saw(h, WM_ERASEBKGND));
+    }
+    EXPECT_FALSE(PeekMessage(&m, 0, WM_PAINT, WM_PAINT, PM_NOREMOVE)) << "nothing is left to paint";
+    seen.clear();
+    RedrawWindow(top, nullptr, 0, RDW_INVALIDATE);
+    EXPECT_TRUE(seen.empty()) << "painted at the next poll, and only the window itself";
+    ASSERT_TRUE(PeekMessage(&m, 0, WM_PAINT, WM_PAINT, PM_REMOVE));
+    EXPECT_EQ(m.hwnd, top);
+    EXPECT_FALSE(RedrawWindow(0x7777, nullptr, 0, RDW_INVALIDATE));
+}
+
 TEST_F(WindowsTest, MovingTheCursorQueuesAMouseMoveToTheWindowUnderIt) {
     HWND top = Make(0, 100, 100, 200, 200);
     HWND child = Make(top, 50, 50, 20, 20);
