@@ -119,6 +119,26 @@ void TButton::NativeKeyDown(win::WORD key) {
     if (key == win::VK_SPACE) MouseClick();
 }
 
+void TButton::WMLButtonDown(TMessage& m) {
+    TWinControl::WMLButtonDown(m);
+    Invalidate();
+}
+
+void TButton::WMLButtonUp(TMessage& m) {
+    Invalidate();
+    TWinControl::WMLButtonUp(m);
+}
+
+void TButton::WMSetFocus(TMessage& m) {
+    TWinControl::WMSetFocus(m);
+    Invalidate();
+}
+
+void TButton::WMKillFocus(TMessage& m) {
+    TWinControl::WMKillFocus(m);
+    Invalidate();
+}
+
 void TButton::PaintWindow(uint32_t dc) {
     TPaintCanvas c(dc, Font());
     bool pressed = ControlState.Contains(csLButtonDown) && MouseCapture();

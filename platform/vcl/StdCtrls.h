@@ -59,9 +59,14 @@ public:
 protected:
     bool TakesFocusOnClick() const override { return true; }
     void NativeKeyDown(win::WORD key) override;
-    // A raised face, pressed while the left button is held on it; a default
-    // button has a black frame.
+    // A raised face, pressed while the left button is held on it; the
+    // default or focused button has a black frame.
     void PaintWindow(uint32_t dc) override;
+    // The face follows the press and the focus.
+    void WMLButtonDown(TMessage& m) override;
+    void WMLButtonUp(TMessage& m) override;
+    void WMSetFocus(TMessage& m) override;
+    void WMKillFocus(TMessage& m) override;
 };
 
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };

@@ -163,7 +163,12 @@ HDC BeginPaint(HWND h, PAINTSTRUCT* ps) {
     bool erase = detail::TakeEraseRequest(h);
     ValidateRect(h, nullptr);
     // fErase tells the painter that the erase was asked for but not done.
-    if (erase && ps->hdc) ps->fErase = SendMessage(h, WM_ERASEBKGND, ps->hdc, 0) == 0 ? TRUE : FALSE;
+    // What the erase does to the context's state (its clip) stays with it.
+    if (erase && ps->hdc) {
+        int saved = SaveDC(ps->hdc);
+        ps->fErase = SendMessage(h, WM_ERASEBKGND, ps->hdc, 0) == 0 ? TRUE : FALSE;
+        RestoreDC(ps->hdc, saved);
+    }
     return ps->hdc;
 }
 

@@ -265,4 +265,28 @@ TEST_F(PaintingTest, ImagesDrawTheirPictureAndBitButtonsTheirGlyph) {
     EXPECT_EQ(fuchsia, 0);
 }
 
+TEST_F(PaintingTest, ARadioGroupShowsItsItemsInColumnsWithTheChosenOneMarked) {
+    auto* grid = Make<TRadioGroup>(form, 8, 160, 200, 64);
+    grid->SetCaption("Grid");
+    for (const char* s : {"No display", "Dots", "Lines"}) grid->Items().Add(s);
+    grid->Columns = 2;
+    grid->SetItemIndex(1);
+    Application->ProcessMessages();
+    // Two a column: the first column holds items 0 and 1, the second item 2.
+    win::HWND h = grid->Handle();
+    int th = grid->Canvas().TextHeight("0");
+    int room = 64 - th - 5, itemHeight = room / 2, topMargin = th + 1 + (room % 2) / 2;
+    auto dot = [&](int item) {
+        int x = (item / 2) * ((200 - 10) / 2) + 8, y = (item % 2) * itemHeight + topMargin + (itemHeight - 12) / 2;
+        return win::Stub_GetSurfacePixel(h, x + 6, y + 6);
+    };
+    EXPECT_EQ(dot(0), 0xFFFFFFu);
+    EXPECT_EQ(dot(1), 0u);
+    EXPECT_EQ(dot(2), 0xFFFFFFu);
+    grid->SetItemIndex(2);
+    Application->ProcessMessages();
+    EXPECT_EQ(dot(1), 0xFFFFFFu);
+    EXPECT_EQ(dot(2), 0u);
+}
+
 }  // namespace
