@@ -2,6 +2,7 @@
 #include "addin/model/ModelState.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/winapi/WinApi.h"
+#include "tests/support/BoxRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +27,8 @@ std::string Show(const TRectangle& r) {
 // are recorded.
 class BoardView : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Reset();
-        win::Stub_SetMessageBoxHandler([this](const win::MessageBoxInfo& box) {
-            boxes.push_back(box.caption + ": " + box.text);
-            return win::IDOK;
-        });
-    }
-    void TearDown() override {
-        win::Stub_SetMessageBoxHandler(nullptr);
-        Reset();
-    }
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
     static void Reset() {
         ViewRect = ZeroRect;
         ViewScale = 0;
@@ -56,7 +48,13 @@ protected:
         WindowSize = TIntPoint{w, h};
         SetScreenRect(WindowOrigin, WindowSize);
     }
-    std::vector<std::string> boxes;
+    // The boxes shown, as "CAPTION: TEXT".
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> out;
+        for (const win::MessageBoxInfo& b : recorder.boxes) out.push_back(b.caption + ": " + b.text);
+        return out;
+    }
+    testing_support::BoxRecorder recorder;
 };
 
 TEST_F(BoardView, BeforeTheFirstPaintTheTransformGivesZero) {
@@ -71,7 +69,7 @@ TEST_F(BoardView, BeforeTheFirstPaintTheTransformGivesZero) {
     b.SetSize(10, 10);
     DrawGrid(ViewRect, b.Canvas());
     EXPECT_EQ(b.Canvas().Pixels(0, 0), vcl::clWhite) << "no grid without a scale";
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(BoardView, ZoomToRectFitsTheRectangleIntoTheScreen) {
@@ -112,7 +110,7 @@ TEST_F(BoardView, ZoomToRectFitsTheRectangleIntoTheScreen) {
         EXPECT_EQ(BoardToScreenX(ViewRect.x2), c.bottomRight.x) << c.what;
         EXPECT_EQ(BoardToScreenY(ViewRect.y2), c.topLeft.y) << c.what;
     }
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(BoardView, BoardToWindowAndBackComesWithinOnePixel) {
@@ -156,7 +154,7 @@ TEST_F(BoardView, AScreenWithoutWidthOrHeightChangesNothing) {
         EXPECT_EQ(Show(ViewRect), Show(TRectangle{1, 2, 3, 4}));
         EXPECT_EQ(ViewScale, 1234);
     }
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(BoardView, ResultsBeyondThirtyTwoBitsAreTheIntegerError) {
@@ -166,22 +164,22 @@ TEST_F(BoardView, ResultsBeyondThirtyTwoBitsAreTheIntegerError) {
     Window(1, 1);
     TRectangle wide{-2000000000, 0, 2000000000, 1};
     EXPECT_FALSE(ZoomToRect(wide));
-    EXPECT_EQ(boxes, std::vector<std::string>{box});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{box});
     EXPECT_EQ(Show(ViewRect), Show(wide));
     EXPECT_EQ(ViewScale, 1234) << "the scale was not computed";
     // The centring of the other axis, after the scale.
-    boxes.clear();
+    recorder.boxes.clear();
     Window(800, 600);
     TRectangle tall{0, -2000000000, 1000, 2000000000};
     EXPECT_FALSE(ZoomToRect(tall));
-    EXPECT_EQ(boxes, std::vector<std::string>{box});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{box});
     EXPECT_EQ(Show(ViewRect), Show(tall));
     EXPECT_EQ(ViewScale, 66666667) << "the scale was computed before the error";
     // The far edge.
-    boxes.clear();
+    recorder.boxes.clear();
     TRectangle far{2147000000, 0, 2147001000, 1000000};
     EXPECT_FALSE(ZoomToRect(far));
-    EXPECT_EQ(boxes, std::vector<std::string>{box});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{box});
     EXPECT_EQ(Show(ViewRect), Show(far));
     // The transform gives 0 where a pixel would not fit, and its lengths keep
     // to the range.
