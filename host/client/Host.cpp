@@ -382,9 +382,27 @@ void Host::DriveDialog(win::IUserActions& user) {
     const std::string what = a.where + ": dialog " + form + ": ";
     for (const auto& [control, value] : a.values)
         if (!user.Set(control, value)) Diagnostic(what + "cannot set " + control + " to \"" + value + "\"");
+    for (const std::string& file : a.snapshots) {
+        std::string error = "it closed before the snapshot";
+        SnapshotResult written = user.Closed() ? SnapshotResult::NoSuchWindow : Snapshot(file, "dialog", error);
+        if (written != SnapshotResult::Written) Diagnostic(what + "snapshot: " + error);
+        if (written == SnapshotResult::NotWritten) lostSnapshot_ = true;
+    }
     if (user.Closed()) return;
     if (!(a.ok ? user.ClickDefaultButton() : user.ClickCancelButton()))
         Diagnostic(what + "it has no " + (a.ok ? "default" : "cancel") + " button; it gets its default button");
+}
+
+bool Host::QueueDialogSnapshot(const std::string& file) {
+    if (win::Stub_ModalDialog() || dialogAnswers_.empty()) return false;
+    dialogAnswers_.back().snapshots.push_back(file);
+    return true;
+}
+
+bool Host::TakeLostSnapshot() {
+    bool lost = lostSnapshot_;
+    lostSnapshot_ = false;
+    return lost;
 }
 
 void Host::EscapeAfter(long polls) { escapePolls_.push_back(win::Stub_PollCount() + polls); }

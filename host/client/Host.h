@@ -42,6 +42,7 @@ struct DialogAnswer {
     std::string form;   // the dialog's class, any case
     std::vector<std::pair<std::string, std::string>> values;
     bool ok = true;
+    std::vector<std::string> snapshots;  // PNG files of the dialog once its values are set
 };
 
 enum class SnapshotResult { Written, NoSuchWindow, NotWritten };
@@ -93,6 +94,12 @@ public:
     // the add-in answers with one), "panel" the add-in's panel, "dialog" the
     // modal dialog open now. The reason goes to error unless it is written.
     SnapshotResult Snapshot(const std::string& file, std::string_view view, std::string& error);
+    // While no dialog is open: a picture of the dialog of the last answer
+    // given, taken when it is shown, once its values are set; false when no
+    // answer waits.
+    bool QueueDialogSnapshot(const std::string& file);
+    // Whether a dialog's picture could not be written since the last call.
+    bool TakeLostSnapshot();
 
     std::string StatusText(int box) const { return modules_.StatusText(box); }
     // The texts (on one line) of the boxes shown since the last call.
@@ -131,6 +138,7 @@ private:
     int pendingKey_ = 0;  // the key that the add-in's window passed on
     std::deque<int> boxAnswers_;
     std::deque<DialogAnswer> dialogAnswers_;
+    bool lostSnapshot_ = false;
     std::vector<std::string> boxes_;
     std::vector<long> escapePolls_;
 };

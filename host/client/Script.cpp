@@ -373,12 +373,13 @@ int RunActions(Host& host, const std::vector<Action>& actions) {
                 host.QueueBoxAnswer(a.answer);
                 break;
             case ActionKind::Dialog:
-                host.QueueDialog(DialogAnswer{a.where, a.form, a.values, a.ok});
+                host.QueueDialog(DialogAnswer{a.where, a.form, a.values, a.ok, {}});
                 break;
             case ActionKind::EscapeAfter:
                 host.EscapeAfter(a.polls);
                 break;
             case ActionKind::Snapshot: {
+                if (a.view == "dialog" && host.QueueDialogSnapshot(a.file)) break;
                 std::string error;
                 SnapshotResult written = host.Snapshot(a.file, a.view, error);
                 if (written != SnapshotResult::Written) Diagnostic(a.where + ": snapshot: " + error);
@@ -415,6 +416,7 @@ int RunActions(Host& host, const std::vector<Action>& actions) {
             }
         }
         host.ProcessMessages();
+        if (host.TakeLostSnapshot()) return 2;
     }
     if (host.PendingEscapes() > 0) Diagnostic("escape-after: the message poll for Escape never came");
     for (const DialogAnswer& d : host.PendingDialogs())

@@ -15,6 +15,9 @@
 //                               dialog with no answer gets its default button
 //   escape-after N              Escape arrives at the Nth message poll from here
 //   snapshot FILE [window|panel|dialog]
+//                               a PNG of the add-in's document window (the default), its
+//                               panel, or the modal dialog open now; right after a dialog
+//                               action, of that dialog once its values are set
 //   save FILE                   the host's board
 //   expect status N "TEXT"      status box N shows TEXT
 //   expect box "TEXT"           a box with TEXT (line breaks as " / ") was shown since the last expect box

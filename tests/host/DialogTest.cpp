@@ -11,9 +11,13 @@
 #include "host/client/Output.h"
 #include "host/client/Script.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/winapi/Gdi.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +158,42 @@ TEST_F(DialogTest, AControlThatCannotBeSetIsNamedAndTheRestGoesOn) {
     EXPECT_NE(err.find("s:1: dialog TNameDialog: cannot set eMissing to \"1\""), std::string::npos) << err;
     EXPECT_EQ(Results(), std::vector<int>{vcl::mrOk});
     EXPECT_EQ(dialog->eName->Text(), "kept");
+}
+
+TEST_F(DialogTest, ASnapshotAfterTheAnswerPicturesTheDialogOnceItsValuesAreSet) {
+    const std::string path = ::testing::TempDir() + "dialog_" + std::to_string(getpid()) + ".png";
+    EXPECT_EQ(Run({"snapshot \"" + path + "\" dialog"}), "tervanic: s:1: snapshot: no modal dialog is open\n")
+        << "without an answer there is no dialog to wait for";
+    EXPECT_EQ(Run({"dialog TNameDialog cbFlag=1 ok", "snapshot \"" + path + "\" dialog", "run Ask"}), "");
+    EXPECT_EQ(Results(), std::vector<int>{vcl::mrOk});
+    int width = 0, height = 0;
+    std::vector<win::COLORREF> px;
+    ASSERT_TRUE(win::Stub_ReadPng(path, width, height, px));
+    std::remove(path.c_str());
+    EXPECT_EQ(width, dialog->Width());
+    EXPECT_EQ(height, dialog->Height());
+    // The box is shown ticked: its mark lies 4 pixels down in a 21-pixel box.
+    int ticked = 0;
+    for (int y = 40 + 6; y < 40 + 15; ++y)
+        for (int x = 10 + 2; x < 10 + 11; ++x) ticked += px[static_cast<size_t>(y * width + x)] == 0u;
+    EXPECT_GT(ticked, 10);
+
+    // A picture that cannot be written ends the run.
+    std::vector<host::Action> actions;
+    for (const char* line : {"dialog TNameDialog ok", "snapshot /nonexistent-folder/d.png dialog", "run Ask", "run Ask"}) {
+        host::Action a;
+        bool isAction = false;
+        std::string error;
+        ASSERT_TRUE(host::ParseActionLine(line, a, isAction, error)) << error;
+        a.where = "s:2";
+        actions.push_back(a);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(host::RunActions(*h, actions), 2);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("s:2: dialog TNameDialog: snapshot: cannot write /nonexistent-folder/d.png"), std::string::npos)
+        << err;
+    EXPECT_EQ(Results().size(), 2u) << "the dialog still closed, and nothing ran after it";
 }
 
 }  // namespace
