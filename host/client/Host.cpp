@@ -250,7 +250,26 @@ bool Host::OpenDocument() {
     panelWindow_ = win::IsWindow(panel) ? panel : 0;
     if (HostDocument* d = modules_.FindDocument(frameWindow_)) d->serverWindow = window;
     modules_.activeWindow = frameWindow_;
+    FitDocument();
     return true;
+}
+
+// The host tells a document when its frame changes size; a new document
+// learns its frame's size the same way, so it fills the frame.
+void Host::FitDocument() {
+    uint32_t module = AddInModule();
+    uint32_t h = module && Router.CreateMessage ? Router.CreateMessage(0, clientModule_, 0) : 0;
+    if (!h) return;
+    {
+        LockedRecord m(h);
+        if (m) {
+            m->MessageID = sdk::RouterMsg_AdjustForChangedFrame;
+            m->Destination.ModuleHandle = module;
+            m->Destination.WindowHandle = documentWindow_;
+        }
+    }
+    Router.SendMessage(h);
+    Router.DestroyMessage(h);
 }
 
 void Host::CloseDocument() {

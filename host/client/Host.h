@@ -16,6 +16,8 @@
 
 namespace host {
 
+class PcbEditor;
+
 struct HostSettings {
     std::string windowsFolder;  // empty: the services' own default
     std::string board;          // the board file, empty for none
@@ -94,6 +96,9 @@ public:
     // the add-in answers with one), "panel" the add-in's panel, "dialog" the
     // modal dialog open now. The reason goes to error unless it is written.
     SnapshotResult Snapshot(const std::string& file, std::string_view view, std::string& error);
+    // The editor whose board the script's "save" writes; none without one.
+    void SetEditor(PcbEditor* editor) { editor_ = editor; }
+    PcbEditor* Editor() const { return editor_; }
     // While no dialog is open: a picture of the dialog of the last answer
     // given, taken when it is shown, once its values are set; false when no
     // answer waits.
@@ -122,9 +127,11 @@ public:
 private:
     uint32_t AddInModule() const;
     void Deregister();
+    void FitDocument();
 
     HostSettings settings_;
     HostModules modules_;
+    PcbEditor* editor_ = nullptr;
     win::HMODULE router_ = 0;
     win::HMODULE addIn_ = 0;
     win::HWND mainWindow_ = 0;

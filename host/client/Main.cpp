@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     settings.board = options.board;
     settings.trace = options.trace;
     host::Host h(settings);
+    h.SetEditor(&editor);
     if (!h.Start() || !h.LoadAddIn()) return 2;
     h.OpenDocument();
     h.ProcessMessages();

@@ -1,5 +1,7 @@
 #include "host/client/Script.h"
 
+#include "host/client/Board.h"
+
 #include "host/client/Output.h"
 
 #include <charconv>
@@ -388,7 +390,7 @@ int RunActions(Host& host, const std::vector<Action>& actions) {
                 break;
             }
             case ActionKind::Save:
-                notAvailable(a, "save", "there is no PCB editor");
+                if (!host.Editor() || !host.Editor()->SaveBoard(a.file)) return 2;
                 break;
             case ActionKind::ExpectStatus: {
                 std::string shown = OneLine(host.StatusText(a.box));

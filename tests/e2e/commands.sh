@@ -25,6 +25,8 @@ for board in "" "$TV_SOURCE_DIR/examples/demo.board"; do
   cat >"$work/expected" <<'TRAFFIC'
 router: 2000 to window 0 "TarnVell"
 router: 2000 answered 0
+router: 2030 to window W ""
+router: 2030 answered 0
 router: 2040 to window W "Place_Align"
 router: 2040 answered 0
 router: 2040 to window W "No_Such_Command"

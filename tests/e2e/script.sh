@@ -26,7 +26,6 @@ SCRIPT
 grep -qF "ok.tvs:10: snapshot: the add-in has no panel" "$work/err" || [ -s "$work/w.png" ]
 [ -s "$work/s.png" ]
 for needle in "ok.tvs:9: dialog TAutoPlaceMenu: no such dialog was shown" \
-              "ok.tvs:11: save: not available yet" \
               "the box has no button yes; it gets its default button"; do
   grep -qF -- "$needle" "$work/err" || { echo "expected '$needle' in:"; cat "$work/err"; exit 1; }
 done
@@ -34,8 +33,9 @@ done
 # reach the add-in's window in their order
 [ "$(LC_ALL=C sed -n 's/^box Qon\/Client: Command Not Implemented In This Release \/ Command Id : \([A-Za-z_]*\) .*/\1/p' "$work/out" | tr '\n' ' ')" = "Auto_Place Escape Enter ZoomAll " ] ||
   { echo "unexpected boxes:"; cat "$work/out"; exit 1; }
-# --save wrote the host's board back
+# --save and the script's save wrote the host's board back
 grep -v '^#' "$board" | cmp - "$work/s.pcb"
+cmp "$work/s.pcb" "$work/out.pcb"
 # F1 is not a shortcut of the host: it is left to the add-in's window
 grep -q "F1" "$work/out" "$work/err" && { echo "F1 became a command"; exit 1; }
 

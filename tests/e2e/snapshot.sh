@@ -20,9 +20,8 @@ size=$(png_size "$work/demo.png")
 case "$size" in
   0x*|*x0) echo "an empty picture: $size"; exit 1 ;;
 esac
-# The window is the frame's until the add-in answers with its own, which lies in the frame.
-w=${size%x*}; h=${size#*x}
-[ "$w" -le 800 ] && [ "$h" -le 600 ] || { echo "larger than the frame: $size"; exit 1; }
+# The document window is fitted to its 800x600 frame, its one-pixel border just outside it.
+[ "$size" = 802x602 ] || { echo "not fitted to the frame: $size"; exit 1; }
 # Every way of asking gives the same picture.
 cmp "$work/demo.png" "$work/script.png"
 cmp "$work/demo.png" "$work/window.png"

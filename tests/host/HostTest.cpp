@@ -485,13 +485,15 @@ TEST_F(HostTest, ActionsWithoutTheirMachinerySaySo) {
         return a;
     };
     testing::internal::CaptureStderr();
-    EXPECT_EQ(host::RunActions(*h, {action("snapshot a.png panel"), action("save b.pcb"), action("click 1 2"),
+    EXPECT_EQ(host::RunActions(*h, {action("snapshot a.png panel"), action("click 1 2"),
                                     action("snapshot a.png dialog")}),
               0);
     std::string err = testing::internal::GetCapturedStderr();
-    for (const char* what : {"s:1: snapshot: the add-in has no panel", "s:1: save: not available yet",
-                             "s:1: click: not available yet", "s:1: snapshot: no modal dialog is open"})
+    for (const char* what : {"s:1: snapshot: the add-in has no panel", "s:1: click: not available yet",
+                             "s:1: snapshot: no modal dialog is open"})
         EXPECT_NE(err.find(what), std::string::npos) << what << " in " << err;
+    // Without a PCB editor there is no board to save: the run ends as a bad run does.
+    EXPECT_EQ(host::RunActions(*h, {action("save b.board")}), 2);
 }
 
 // A PNG's size, and its file removed.
