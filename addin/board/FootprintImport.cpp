@@ -1,10 +1,10 @@
 #include "addin/board/FootprintImport.h"
 
 #include "addin/board/HostUnits.h"
+#include "addin/board/ImportIndex.h"
 #include "addin/framework/MessageBoxes.h"
 #include "addin/model/Geometry.h"
 #include "addin/model/Legality.h"
-#include "addin/model/Lookups.h"
 #include "addin/model/ModelState.h"
 #include "addin/model/Numbers.h"
 #include "addin/model/Placement.h"
@@ -79,12 +79,7 @@ uint8_t MapPadShape(uint8_t hostCode) {
     }
 }
 
-TNetRec* FindNetByHandle(uint32_t handle) {
-    if (handle == 0) return nullptr;
-    for (TNetRec* n : Items<TNetRec>(NetList))
-        if (n->HostHandle == handle) return n;
-    return nullptr;
-}
+TNetRec* FindNetByHandle(uint32_t handle) { return LookupNetByHandle(handle); }
 
 void AddPadstackLayer(TPadStackRec* stack, int32_t layer, uint8_t kind, int32_t xSize, int32_t ySize) {
     if (kind != ShapeRectangle && kind != ShapeRound) return;
@@ -190,7 +185,7 @@ void ConnectComponentPins(const TPcbComponent& comp, TCompRec* model) {
         if (pad->NetHandle != 0 && pin) {
             auto hostNet = ReadPcbObject<TPcbNet>(pad->NetHandle);
             std::string netName = hostNet->GetName();
-            TNetRec* net = FindNet(netName);
+            TNetRec* net = LookupNet(netName);
             if (!net) {
                 ShowErrorMessage("Net : <" + netName + "> was not defined in ref :" + model->Designator);
             } else {
@@ -225,7 +220,7 @@ void ImportFreePads(uint32_t board) {
         rec->PadStackName = stack->Name;
         if (pad->NetHandle != 0) {
             rec->Net = FindNetByHandle(pad->NetHandle);
-        } else if (TCompRec* c = FindComponent(CompDesignatorAt(rec->X, rec->Y, true, true))) {
+        } else if (TCompRec* c = LookupComponent(CompDesignatorAt(rec->X, rec->Y, true, true))) {
             if (TPinRec* p = PinAt(rec->X, rec->Y, c)) rec->Net = p->Net;
         }
         rec->HostComponent = pad->ComponentHandle;

@@ -1,20 +1,24 @@
 // Footprints, pad stacks and pins read from components of the stand-in
 // editor, and the pads outside components.
-#include "HostModel.h"
+#include "ImportFixture.h"
 
 #include "addin/board/FootprintImport.h"
 #include "addin/board/HostUnits.h"
 #include "addin/model/Lookups.h"
 #include "addin/model/ModelState.h"
+#include "addin/model/NetTrees.h"
+#include "addin/model/Placement.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <sstream>
 
 using namespace tarnvell;
-using testing_support::HostModelTest;
+using testing_support::ImportTest;
+using testing_support::WithComponentFirst;
 
 namespace {
 
@@ -97,16 +101,12 @@ std::string ShowShapes(const TPadStackRec* s) {
 
 // ---------------------------------------------------------------- the footprint's frame
 
-TEST_F(HostModelTest, EverySideAndRotationGivesTheOneLocalFootprint) {
-    Open("frames.board");
-    std::map<std::string, uint32_t> byName;
-    for (uint32_t h : HostComponents()) byName[ReadPcbObject<TPcbComponent>(h)->GetName()] = h;
-
+TEST_F(ImportTest, EverySideAndRotationGivesTheOneLocalFootprint) {
+    // The footprint comes from the pattern's first component: each import
+    // puts another one first.
     auto build = [&](const std::string& designator) {
-        Reset();
-        ReadNets();
-        TCompRec* c = ImportComponent(byName.at(designator));
-        EXPECT_NE(c, nullptr) << designator;
+        EXPECT_EQ(Import(WithComponentFirst("frames.board", designator)), 0) << designator;
+        EXPECT_EQ(CompList->Count(), 10) << designator;
         return FootprintValues(FindFootprint("SOT-F"));
     };
     const Values reference = build("T0");
@@ -134,10 +134,8 @@ TEST_F(HostModelTest, EverySideAndRotationGivesTheOneLocalFootprint) {
     for (const char* d : {"T45", "B45"}) ExpectSameValues(build(d), reference, 1, d);
 }
 
-TEST_F(HostModelTest, PadStacksAndTheirLayerRectangles) {
+TEST_F(ImportTest, PadStacksAndTheirLayerRectangles) {
     Open("frames.board");
-    ReadNets();
-    ImportComponent(HostComponents().front());
     ASSERT_EQ(PadStackList->Count(), 4);
     auto stack = [](int i) { return PadStackList->At<TPadStackRec>(i); };
     struct Row {
@@ -155,8 +153,9 @@ TEST_F(HostModelTest, PadStacksAndTheirLayerRectangles) {
         // Through hole: top, all inner layers and bottom; rounds hold their radius.
         {"2", 0, 30000, "L1 k2 (-35000, -25000) (35000, 25000);L124 k3 r25000;L16 k3 r30000;",
          {-35000, -30000, 35000, 30000}},
-        // Host shape code 6 makes no shape at all.
-        {"3", 1, 0, "", EmptyRect},
+        // Host shape code 6 makes no shape at all; the layer extents of the
+        // import's last step make it the pad's centre point.
+        {"3", 1, 0, "", ZeroRect},
     };
     for (int i = 0; i < 4; ++i) {
         const Row& r = rows[i];
@@ -172,7 +171,6 @@ TEST_F(HostModelTest, PadStacksAndTheirLayerRectangles) {
     EXPECT_EQ(Show(pad4->Rect), Show(TRectangle{30000, 0, 30000, 0}));
     EXPECT_EQ(Show(fp->Frame), Show(TRectangle{-150000, -120000, 190000, 140000}));
 
-    BuildPadStackLayerRects();
     auto extents = [](const TPadStackRec* s) {
         std::ostringstream o;
         for (const TLayerRectNode* n = s->LayerExtents; n; n = n->Next) o << n->Layer << Show(n->Extent->Rect) << ";";
@@ -183,10 +181,9 @@ TEST_F(HostModelTest, PadStacksAndTheirLayerRectangles) {
     for (int l = 2; l <= 15; ++l) inner += std::to_string(l) + "(-25000, -25000, 25000, 25000);";
     EXPECT_EQ(extents(stack(2)), "1(-35000, -25000, 35000, 25000);" + inner + "16(-30000, -30000, 30000, 30000);");
     EXPECT_EQ(extents(stack(3)), "");
-    EXPECT_EQ(Show(stack(3)->Rect), Show(ZeroRect));
 }
 
-TEST_F(HostModelTest, PadStacksOfTheBuildRules) {
+TEST_F(ImportTest, PadStacksOfTheBuildRules) {
     struct Row {
         const char* what;
         uint8_t top;
@@ -239,17 +236,12 @@ std::vector<TIntPoint> HostPadPositions(uint32_t comp) {
 
 }  // namespace
 
-TEST_F(HostModelTest, PinsLieOnTheHostPadsOnBothSidesAtEveryRotation) {
-    Open("pins.board");
-    std::vector<uint32_t> comps = HostComponents();
-    ASSERT_EQ(comps.size(), 10u);
+TEST_F(ImportTest, PinsLieOnTheHostPadsOnBothSidesAtEveryRotation) {
     // The footprint built from the top part at 0, then from the bottom part at 45.
-    for (uint32_t builder : {comps.front(), comps.back()}) {
-        Reset();
-        ReadNets();
-        ImportComponent(builder);
-        for (uint32_t h : comps)
-            if (h != builder) ImportComponent(h);
+    for (const char* builder : {"T0", "B45"}) {
+        ASSERT_EQ(Import(WithComponentFirst("pins.board", builder)), 0) << builder;
+        std::vector<uint32_t> comps = HostComponents();
+        ASSERT_EQ(comps.size(), 10u);
         ASSERT_EQ(FootprintList->Count(), 1);
         for (uint32_t h : comps) {
             std::string d = ReadPcbObject<TPcbComponent>(h)->GetName();
@@ -275,48 +267,44 @@ TEST_F(HostModelTest, PinsLieOnTheHostPadsOnBothSidesAtEveryRotation) {
     EXPECT_TRUE(boxes->boxes.empty());
 }
 
-TEST_F(HostModelTest, ThePinWalkResolvesMismatchesByNameAndReportsWhatIsMissing) {
+TEST_F(ImportTest, ThePinWalkResolvesMismatchesByNameAndReportsWhatIsMissing) {
     Open("walk.board");
-    ReadNets({"LOST"});
-    ImportComponents();
     ASSERT_EQ(CompList->Count(), 4);
     ASSERT_EQ(FootprintList->Count(), 1);
 
-    auto netsOf = [](const char* designator) {
+    auto netsOf = [](const TCompRec* c) {
         std::string s;
-        for (TPinRec* p = FindComponent(designator)->FirstPin; p; p = p->Next)
+        for (TPinRec* p = c->FirstPin; p; p = p->Next)
             s += p->Pad->Designator + "=" + (p->Net ? p->Net->Name : std::string("-")) + " ";
         return s;
     };
-    EXPECT_EQ(netsOf("U1"), "1=GND 2=SIG 3=VCC ");
-    EXPECT_EQ(netsOf("U2"), "1=GND 2=SIG 3=VCC ");  // pads 3, 1, 2 found by name
-    EXPECT_EQ(netsOf("U3"), "1=GND 2=- 3=SIG ");    // pad 9 has no pin; the others connect
-    EXPECT_EQ(netsOf("U4"), "1=- 2=SIG 3=- ");      // LOST is no model net
+    EXPECT_EQ(netsOf(FindComponent("U1")), "1=GND 2=SIG 3=VCC ");
+    EXPECT_EQ(netsOf(FindComponent("U2")), "1=GND 2=SIG 3=VCC ");  // pads 3, 1, 2 found by name
+    EXPECT_EQ(netsOf(FindComponent("U3")), "1=GND 2=- 3=SIG ");    // pad 9 has no pin; the others connect
+    EXPECT_EQ(netsOf(FindComponent("U4")), "1=LOST 2=SIG 3=- ");
 
-    ASSERT_EQ(boxes->boxes.size(), 2u);
+    ASSERT_EQ(boxes->boxes.size(), 1u);
     EXPECT_EQ(boxes->boxes[0].caption, "Qon/Client Information");
     EXPECT_EQ(boxes->boxes[0].text, "Net : VCC pin U3-9 the pin does not exist");
-    EXPECT_EQ(boxes->boxes[1].caption, "Qon/Client Error");
-    EXPECT_EQ(boxes->boxes[1].text, "Net : <LOST> was not defined in ref :U4");
 
     EXPECT_EQ(FindComponent("U3")->Connections, 2);
-    EXPECT_EQ(FindComponent("U4")->Connections, 1);
+    EXPECT_EQ(FindComponent("U4")->Connections, 2);
     // Every pad on a model net counts, also U3's pad 9 that found no pin.
-    EXPECT_EQ(ConnectionCount, 3 + 3 + 3 + 1);
+    EXPECT_EQ(ConnectionCount, 3 + 3 + 3 + 2);
 
-    // Each net's nodes are a chain in the order the pins were tied.
+    // The nodes are the pins tied, each at its pin; the first tied is the
+    // root of the tree the ratsnest step made of them.
     TNetRec* sig = FindNet("SIG");
     EXPECT_EQ(sig->PinCount, 4);
-    std::string chain;
-    const TNetNodeRec* prev = nullptr;
-    for (const TNetNodeRec* n = sig->FirstNode; n; prev = n, n = n->FirstChild) {
-        EXPECT_EQ(n->Parent, prev);
+    EXPECT_EQ(sig->TreeBuilt, 1);
+    std::multiset<std::string> nodes;
+    for (const TNetNodeRec* n = sig->FirstNode; n; n = NextTreeNode(n)) {
         EXPECT_EQ(n->X, n->Pin->X);
         EXPECT_EQ(n->Y, n->Pin->Y);
-        chain += n->Pin->Owner->Designator + "-" + n->Pin->Pad->Designator + " ";
+        nodes.insert(n->Pin->Owner->Designator + "-" + n->Pin->Pad->Designator);
     }
-    EXPECT_EQ(chain, "U1-2 U2-2 U3-3 U4-2 ");
-    EXPECT_EQ(sig->LastNode, prev);
+    EXPECT_EQ(nodes, (std::multiset<std::string>{"U1-2", "U2-2", "U3-3", "U4-2"}));
+    EXPECT_EQ(sig->FirstNode->Pin->Owner->Designator, "U1");
     EXPECT_EQ(FindNet("VCC")->PinCount, 2);
 
     // Every iterator made was destroyed, also on the walk's early way out.
@@ -329,13 +317,33 @@ TEST_F(HostModelTest, ThePinWalkResolvesMismatchesByNameAndReportsWhatIsMissing)
     EXPECT_EQ(made, destroyed);
 }
 
+TEST_F(ImportTest, APadOnANetTheModelLacksIsReportedAndLeftUnconnected) {
+    Open("walk.board");
+    // The import reads every host net; a model without LOST stands for a
+    // host whose pads name a net that its net list does not give.
+    NetList->Remove(FindNet("LOST"));
+    boxes->boxes.clear();
+    auto* scratch = NewRecord<TCompRec>("U4", "D3");
+    scratch->Footprint = FindFootprint("D3");
+    PlaceComponent(scratch, 0, 0, 0, false);
+    CreateCompPins(scratch);
+    const int32_t connections = ConnectionCount;
+    ConnectComponentPins(*ReadPcbObject<TPcbComponent>(HostComponent("U4")), scratch);
+
+    ASSERT_EQ(boxes->boxes.size(), 1u);
+    EXPECT_EQ(boxes->boxes[0].caption, "Qon/Client Error");
+    EXPECT_EQ(boxes->boxes[0].text, "Net : <LOST> was not defined in ref :U4");
+    std::string nets;
+    for (TPinRec* p = scratch->FirstPin; p; p = p->Next) nets += p->Net ? p->Net->Name + " " : "- ";
+    EXPECT_EQ(nets, "- SIG - ");
+    EXPECT_EQ(scratch->Connections, 1);
+    EXPECT_EQ(ConnectionCount, connections + 1);
+}
+
 // ---------------------------------------------------------------- free pads
 
-TEST_F(HostModelTest, FreePadsTakeTheirNetOrThatOfThePinTheyLieOn) {
+TEST_F(ImportTest, FreePadsTakeTheirNetOrThatOfThePinTheyLieOn) {
     Open("freepads.board");
-    ReadNets();
-    ImportComponents();
-    ImportFreePads(board);
     ASSERT_EQ(FreePadList->Count(), 3);
     auto pad = [](int i) { return FreePadList->At<TPadRec>(i); };
 

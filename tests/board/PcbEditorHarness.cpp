@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace testing_support {
 
@@ -25,6 +31,9 @@ LoadedEditor::LoadedEditor() {
     logCount_ = Bind<host::TTrvStub_LogCount>(module, "TrvStub_LogCount");
     logEntry_ = Bind<host::TTrvStub_LogEntry>(module, "TrvStub_LogEntry");
     clearLog_ = Bind<host::TTrvStub_ClearLog>(module, "TrvStub_ClearLog");
+    save_ = Bind<host::TTrvStub_SaveBoard>(module, "TrvStub_SaveBoard");
+    setCurrent_ = Bind<host::TTrvStub_SetCurrentBoard>(module, "TrvStub_SetCurrentBoard");
+    failNextClassCreate_ = Bind<host::TTrvStub_FailNextClassCreate>(module, "TrvStub_FailNextClassCreate");
     tarnvell::BindPcbApi();
     clearLog_();
 }
@@ -53,6 +62,15 @@ std::vector<std::string> LoadedEditor::Log() const {
     return r;
 }
 
+std::string LoadedEditor::Save(uint32_t board) const {
+    std::string path = WriteTempFile("saved.board", "");
+    char error[512] = {};
+    EXPECT_EQ(save_(board, path.c_str(), error, sizeof error), 1) << error;
+    std::string text = ReadTextFile(path);
+    std::remove(path.c_str());
+    return text;
+}
+
 namespace {
 
 std::string SourceDir() {
@@ -65,5 +83,23 @@ std::string SourceDir() {
 std::string ExamplePath(const std::string& name) { return SourceDir() + "/examples/" + name; }
 
 std::string FixturePath(const std::string& name) { return SourceDir() + "/tests/board/boards/" + name; }
+
+std::string ReadTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << path;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string WriteTempFile(const std::string& name, const std::string& text) {
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("tv-board-test-" + std::to_string(getpid()) + "-" + name))
+                           .string();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    EXPECT_TRUE(out.good()) << path;
+    return path;
+}
 
 }  // namespace testing_support

@@ -26,6 +26,12 @@ public:
     uint32_t Load(const std::string& path);
     std::vector<std::string> Log() const;
     void ClearLog() const { clearLog_(); }
+    // The board in the written form, as the editor saves it.
+    std::string Save(uint32_t board) const;
+    void SetCurrent(uint32_t board) const { setCurrent_(board); }
+    void Close(uint32_t board) const { close_(board); }
+    // The next class creation of that member kind fails.
+    void FailNextClassCreate(int32_t memberKind) const { failNextClassCreate_(memberKind); }
 
     win::HMODULE module = 0;
 
@@ -36,11 +42,18 @@ private:
     host::TTrvStub_LogCount logCount_ = nullptr;
     host::TTrvStub_LogEntry logEntry_ = nullptr;
     host::TTrvStub_ClearLog clearLog_ = nullptr;
+    host::TTrvStub_SaveBoard save_ = nullptr;
+    host::TTrvStub_SetCurrentBoard setCurrent_ = nullptr;
+    host::TTrvStub_FailNextClassCreate failNextClassCreate_ = nullptr;
 };
 
 std::string ExamplePath(const std::string& name);
 // A board of tests/board/boards/.
 std::string FixturePath(const std::string& name);
+std::string ReadTextFile(const std::string& path);
+// A file of the test binary's own in the temporary folder, with the text;
+// its path.
+std::string WriteTempFile(const std::string& name, const std::string& text);
 
 // One function slot of the add-in's binding replaced for the test's scope,
 // so a test can stand in for the editor where the stand-in cannot show a
