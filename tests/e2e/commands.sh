@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The host's commands reach the add-in's placement window: a command that is
 # not built yet shows the box "Command Not Implemented In This Release" with
-# its id and description, with or without a board; a name that is no command
-# shows nothing and the run goes on. The router's trace shows the add-in
+# its id and description, with or without a board (whose absence the board
+# import reports first); a name that is no command shows nothing and the run
+# goes on. The router's trace shows the add-in
 # registering at load, its document opened first and closed last.
 set -euo pipefail
 work="$TV_WORK_DIR"; rm -rf "$work"; mkdir -p "$work"
@@ -11,7 +12,8 @@ box='box Qon/Client: Command Not Implemented In This Release / Command Id : Plac
 for board in "" "$TV_SOURCE_DIR/examples/demo.board"; do
   "$TERVANIC" --windir "$work" --trace --run Place_Align --run No_Such_Command --run place_align $board \
     >"$work/out" 2>"$work/err"
-  printf '%s\n%s\n' "$box" "$box" | cmp - "$work/out" || { echo "unexpected output:"; cat "$work/out"; exit 1; }
+  { [ -n "$board" ] || echo "box Qon/Client Error: No PCB is currently open in Client."; printf '%s\n%s\n' "$box" "$box"; } |
+    cmp - <(grep '^box ' "$work/out") || { echo "unexpected output:"; cat "$work/out"; exit 1; }
   grep -qxF "tervanic: the add-in did not run No_Such_Command (answer 6)" "$work/err"
 
   # Registered once, after the host's modules; the handle of its messages.

@@ -30,8 +30,9 @@ for needle in "ok.tvs:9: dialog TAutoPlaceMenu: no such dialog was shown" \
   grep -qF -- "$needle" "$work/err" || { echo "expected '$needle' in:"; cat "$work/err"; exit 1; }
 done
 # the commands, and Escape and Enter that the host takes as its shortcuts,
-# reach the add-in's window in their order
-[ "$(LC_ALL=C sed -n 's/^box Qon\/Client: Command Not Implemented In This Release \/ Command Id : \([A-Za-z_]*\) .*/\1/p' "$work/out" | tr '\n' ' ')" = "Auto_Place Escape Enter ZoomAll " ] ||
+# reach the add-in's window in their order (Escape, which asks a running
+# import to stop, shows nothing)
+[ "$(LC_ALL=C sed -n 's/^box Qon\/Client: Command Not Implemented In This Release \/ Command Id : \([A-Za-z_]*\) .*/\1/p' "$work/out" | tr '\n' ' ')" = "Auto_Place Enter ZoomAll " ] ||
   { echo "unexpected boxes:"; cat "$work/out"; exit 1; }
 # --save and the script's save wrote the host's board back
 grep -v '^#' "$board" | cmp - "$work/s.pcb"
@@ -48,6 +49,7 @@ grep -q "did not run Never" "$work/err" && { echo "the run went on after the fai
 printf 'expect box "Cannot run X."\n' >"$work/box.tvs"
 set +e; "$TERVANIC" --windir "$work" --script "$work/box.tvs" --save "$work/s.pcb" >"$work/out" 2>"$work/err"; rc=$?; set -e
 [ "$rc" = 1 ] || { echo "expected exit 1, got $rc"; exit 1; }
-grep -qF "box.tvs:1: expected a box \"Cannot run X.\", but no box was shown" "$work/err"
+# Without a board the board import's box is the one shown.
+grep -qF "box.tvs:1: expected a box \"Cannot run X.\", but the boxes shown were \"No PCB is currently open in Client.\"" "$work/err"
 grep -q -- "--save" "$work/err" && { echo "nothing is saved after a failed expectation"; exit 1; }
 exit 0

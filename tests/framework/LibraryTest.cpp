@@ -155,6 +155,12 @@ TEST_F(LibraryTest, TheLibraryRegistersAtLoadServesDocumentsAndLeavesNothingAtUn
     EXPECT_EQ(win::GetClassNameStr(panel), "EditorPanelForm");
     EXPECT_EQ(win::GetParent(panel), host->handle);
 
+    // The document's initialisation reads the host's board; this host has
+    // none.
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "No PCB is currently open in Client.");
+    boxes.boxes.clear();
+
     EXPECT_EQ(Command(module, "Place_Align", window), 0);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].caption, "Qon/Client");
