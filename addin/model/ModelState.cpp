@@ -211,6 +211,17 @@ void Drop(vcl::TList*& list) {
     list = nullptr;
 }
 
+// The list objects go with the library; the records they hold go with the
+// record store.
+struct TListsAtUnload {
+    ~TListsAtUnload() {
+        for (vcl::TList** list : {&NetList, &CompList, &FootprintList, &PadStackList, &FreePadList, &KeepOutList,
+                                  &NetClassList, &CompClassList, &DecouplingList, &CongCellList, &DRCErrorList,
+                                  &PlaceQueue, &WindowList, &HighlightList, &HitList})
+            Drop(*list);
+    }
+} ListsAtUnload;
+
 }  // namespace
 
 void ResetModel() {
