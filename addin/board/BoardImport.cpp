@@ -343,10 +343,15 @@ const TReadPlacement* PlacementAsRead(const TCompRec* comp) {
     return it == placements.end() ? nullptr : &it->second;
 }
 
-bool PlacementChanged(const TCompRec* comp) {
+bool MovedSinceRead(const TCompRec* comp) {
     const TReadPlacement* read = PlacementAsRead(comp);
     return !read || read->X != comp->X || read->Y != comp->Y || read->Rotation != comp->Rotation ||
-           read->Bottom != comp->Bottom || read->Fixed != comp->Fixed;
+           read->Bottom != comp->Bottom;
+}
+
+bool LockChangedSinceRead(const TCompRec* comp) {
+    const TReadPlacement* read = PlacementAsRead(comp);
+    return !read || read->Fixed != comp->Fixed;
 }
 
 }  // namespace tarnvell

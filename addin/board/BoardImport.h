@@ -60,7 +60,10 @@ struct TReadPlacement {
 };
 // None for a component that the import did not read.
 const TReadPlacement* PlacementAsRead(const TCompRec* comp);
-// Its placement or lock state differs from the one read.
-bool PlacementChanged(const TCompRec* comp);
+// Its position, rotation or side differs from the one read (or it was not
+// read).
+bool MovedSinceRead(const TCompRec* comp);
+// Its lock state differs from the one read (or it was not read).
+bool LockChangedSinceRead(const TCompRec* comp);
 
 }  // namespace tarnvell

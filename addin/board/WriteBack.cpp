@@ -41,9 +41,8 @@ int32_t ToHost(int64_t model, int32_t origin) {
     return static_cast<int32_t>(std::clamp<int64_t>(model * 10 + origin, INT32_MIN, INT32_MAX));
 }
 
-void WriteComponent(const TCompRec* comp) {
-    TPcbComponent host(comp->HostHandle);
-    host.Query(sdk::PcbQuery_Read);
+// The model's placement in host terms.
+void PlaceHostComponent(TPcbComponent& host, const TCompRec* comp) {
     int64_t x = comp->X, y = comp->Y;
     int32_t rotation = comp->Rotation;
     const bool bottom = comp->Bottom != 0;
@@ -72,6 +71,14 @@ void WriteComponent(const TCompRec* comp) {
         host.Rotation = rotation;
         host.Layer = sdk::PcbLayer_Top;
     }
+}
+
+// A component that was only locked or unlocked keeps the host's own
+// placement, as fine as the host holds it.
+void WriteComponent(const TCompRec* comp, bool moved) {
+    TPcbComponent host(comp->HostHandle);
+    host.Query(sdk::PcbQuery_Read);
+    if (moved) PlaceHostComponent(host, comp);
     host.FlagByte = MovableFromFixed(comp->Fixed);
     host.Query(sdk::PcbQuery_Update);
 }
@@ -142,8 +149,9 @@ bool UpdatePcb(TGauge& gauge) {
         gauge.Percent = CompCount > 0 ? static_cast<int32_t>(i * 100 / CompCount) : 0;
         gauge.Update();
         ++i;
-        if (!liveComponents.count(comp->HostHandle) || !PlacementChanged(comp)) continue;
-        WriteComponent(comp);
+        if (!liveComponents.count(comp->HostHandle)) continue;
+        const bool moved = MovedSinceRead(comp);
+        if (moved || LockChangedSinceRead(comp)) WriteComponent(comp, moved);
     }
     const THandleSet liveClasses = LiveObjects(sdk::PcbKind_Class);
     for (TCompClassRec* cls : Items<TCompClassRec>(CompClassList))

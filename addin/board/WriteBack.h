@@ -4,9 +4,10 @@
 // Contract:
 // - UpdatePcb writes nothing unless the host's current board is still the
 //   imported one. It writes a component only when its position, rotation,
-//   side or lock state differs from what the import read, so a component
-//   that did not move keeps the host's own coordinates and angle, finer
-//   than the model's. Every class of the model is written: a host class
+//   side or lock state differs from what the import read, and its placement
+//   only when one of the first three does, so a component that did not move
+//   keeps the host's own coordinates and angle, finer than the model's.
+//   Every class of the model is written: a host class
 //   gets the model's name (cut to 20 characters) and members; a class
 //   without one gets a new host class, whose handle the model keeps.
 // - Only objects still on the host board are written: a component that has

@@ -174,7 +174,8 @@ TEST_F(ImportTest, ComponentsTheirNamesSidesAndPlacements) {
         ASSERT_NE(read, nullptr) << r.designator;
         EXPECT_EQ(read->X, r.x);
         EXPECT_EQ(read->Rotation, r.rotation);
-        EXPECT_FALSE(PlacementChanged(c)) << r.designator;
+        EXPECT_FALSE(MovedSinceRead(c)) << r.designator;
+        EXPECT_FALSE(LockChangedSinceRead(c)) << r.designator;
     }
     // Every footprint read, with or without pads; components of one pattern
     // share it whatever their side.

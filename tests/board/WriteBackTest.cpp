@@ -111,6 +111,8 @@ TEST_F(WriteBackTest, ChangedComponentsInHostTerms) {
     PlaceComponent(FindComponent("T2"), 2500, 200, 0, true);
     // Flipped back to the top at 90: d = -200, y + 200 is written, at 270.
     PlaceComponent(FindComponent("B2"), 3500, 200, 90, false);
+    // Only locked: the host's own placement, finer than the model's, stays.
+    FindComponent("K1")->Fixed = 1;
     const auto model = Placements();
 
     ASSERT_TRUE(Update());
@@ -120,6 +122,7 @@ TEST_F(WriteBackTest, ChangedComponentsInHostTerms) {
                   "QueryComponent 2 " + h("B1") + " 20000 9000 90 16 0",
                   "QueryComponent 2 " + h("T2") + " 28000 9000 0 16 1",
                   "QueryComponent 2 " + h("B2") + " 40000 11000 270 1 1",
+                  "QueryComponent 2 " + h("K1") + " 60005 9003 12.5 1 0",
               }));
     // The model keeps every placement and lock state.
     EXPECT_EQ(Placements(), model);
@@ -128,7 +131,7 @@ TEST_F(WriteBackTest, ChangedComponentsInHostTerms) {
     // Read again, the board gives the model's placements back.
     ASSERT_EQ(ImportBoard(nullptr), 0);
     EXPECT_EQ(Placements(), model);
-    EXPECT_NE(editor->Save(board).find("comp K1 W at 60005 9003 rot 12.5"), std::string::npos);
+    EXPECT_NE(editor->Save(board).find("comp K1 W at 60005 9003 rot 12.5 fixed\n"), std::string::npos);
 }
 
 TEST_F(WriteBackTest, MovedTurnedAndFlippedPartsOfTheDemoComeBackWhereTheModelHasThem) {
