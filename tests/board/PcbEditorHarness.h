@@ -52,7 +52,7 @@ std::string ExamplePath(const std::string& name);
 std::string FixturePath(const std::string& name);
 std::string ReadTextFile(const std::string& path);
 // A file of the test binary's own in the temporary folder, with the text;
-// its path.
+// its path. The file is removed when the test binary ends.
 std::string WriteTempFile(const std::string& name, const std::string& text);
 
 // One function slot of the add-in's binding replaced for the test's scope,
