@@ -6,8 +6,11 @@
 
 #include "tests/model/Boards.h"
 
+#include "addin/engine/EngineHooks.h"
+#include "addin/model/CongestionGrid.h"
 #include "addin/model/ModelState.h"
 
+#include <cmath>
 #include <map>
 #include <random>
 #include <string>
@@ -26,8 +29,104 @@ protected:
     void SetUp() override {
         ModelTest::SetUp();
         IncludeSmallInTree = 0;
+        EngineHooks = TEngineHooks{};
+    }
+    void TearDown() override {
+        EngineHooks = TEngineHooks{};
+        LargeCompClearance = SmallCompClearance = 0;
+        PrefDirection = PrefLayer = 0;
+        ModelTest::TearDown();
     }
 };
+
+// The live congestion grid on over the model as it stands.
+inline void StartLiveGrid() {
+    UnitScale = 1000;
+    LayerTable[1].InUse = 1;
+    LayerTable[BottomLayer].InUse = 1;
+    if (!DefaultRule) model_test::SetDefaultRule();
+    BuildPadStackLayerRects();
+    LiveCongestion = 1;
+    BuildCongestionGrid();
+    FillCongestionGrid();
+}
+
+// The live grid as it stands against one built from scratch on the same
+// placements and trees (which then replaces it).
+inline void ExpectLiveGridFresh(const std::string& what) {
+    struct Cell {
+        double pad, wire;
+        int32_t value;
+    };
+    auto cells = [] {
+        std::vector<Cell> out;
+        for (TCongCell* c : Items<TCongCell>(CongCellList)) out.push_back(Cell{c->PadDemand, c->WireDemand, c->Value});
+        return out;
+    };
+    ASSERT_EQ(CongGridKind, TCongGridKind::Live) << what;
+    const std::vector<Cell> live = cells();
+    const int32_t score = CongScore;
+    BuildCongestionGrid();
+    FillCongestionGrid();
+    const std::vector<Cell> fresh = cells();
+    ASSERT_EQ(live.size(), fresh.size()) << what;
+    for (size_t i = 0; i < live.size(); ++i) {
+        EXPECT_NEAR(live[i].pad, fresh[i].pad, 1e-6 * (1 + std::fabs(fresh[i].pad))) << what << " cell " << i;
+        EXPECT_NEAR(live[i].wire, fresh[i].wire, 1e-6 * (1 + std::fabs(fresh[i].wire))) << what << " cell " << i;
+        EXPECT_EQ(live[i].value, fresh[i].value) << what << " cell " << i;
+    }
+    EXPECT_EQ(score, CongScore) << what;
+    EXPECT_EQ(TouchedNets->Count(), 0) << what;
+}
+
+// What the display hooks were asked to do, one line a call.
+struct DrawLog {
+    static std::vector<std::string>& Lines() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    static void Install() {
+        Lines().clear();
+        EngineHooks.EraseComponent = [](TCompRec* c, vcl::TCanvas*) { Lines().push_back("erase " + c->Designator); };
+        EngineHooks.EraseComponentArea = [](TCompRec* c, vcl::TCanvas*) {
+            Lines().push_back("erase area " + c->Designator);
+        };
+        EngineHooks.DrawComponent = [](vcl::TCanvas*, TCompRec* c, int32_t layer, uint8_t mode) {
+            Lines().push_back("draw " + c->Designator + " " + std::to_string(layer) + " " + std::to_string(mode));
+        };
+        EngineHooks.AnimateComponentMove = [](TCompRec* c, TIntPoint from, TIntPoint to, int32_t step, vcl::TCanvas*) {
+            Lines().push_back("animate " + c->Designator + " (" + std::to_string(from.x) + ", " +
+                              std::to_string(from.y) + ") (" + std::to_string(to.x) + ", " + std::to_string(to.y) +
+                              ") " + std::to_string(step));
+        };
+        EngineHooks.EraseDraggedComponent = [](TCompRec* c, vcl::TCanvas*) {
+            Lines().push_back("erase dragged " + c->Designator);
+        };
+        EngineHooks.DrawComponentRatsnest = [](vcl::TCanvas*, TCompRec* c, int32_t) {
+            Lines().push_back("ratsnest " + c->Designator);
+        };
+        EngineHooks.PaintBoard = [](vcl::TCanvas*) { Lines().push_back("paint"); };
+        EngineHooks.UpdateCongestionMap = [](vcl::TCanvas*) { Lines().push_back("congestion map"); };
+        EngineHooks.DropDRCErrorsOf = [](const TCompRec* c) { Lines().push_back("drop errors " + c->Designator); };
+        EngineHooks.QueueDRCRecheck = [](TCompRec* c) { Lines().push_back("queue " + c->Designator); };
+        EngineHooks.RecheckDRC = [](TCompRec* c, vcl::TCanvas*) {
+            Lines().push_back("recheck " + (c ? c->Designator : std::string("queued")));
+        };
+    }
+    // The lines that start with what.
+    static std::vector<std::string> Only(const std::string& what) {
+        std::vector<std::string> out;
+        for (const std::string& l : Lines())
+            if (l.rfind(what, 0) == 0) out.push_back(l);
+        return out;
+    }
+};
+
+inline std::string PlacementOf(const TCompRec* c) {
+    return c->Designator + " (" + std::to_string(c->X) + ", " + std::to_string(c->Y) + ") " +
+           std::to_string(c->Rotation) + (c->Bottom ? " bottom" : " top") + (c->Placed ? " placed" : "") +
+           (c->Fixed ? " fixed" : "");
+}
 
 // A footprint of n pads in a row, 100 apart, with a frame around them.
 inline TFootprintRec* RowFootprint(const std::string& name, int n, bool smd = false) {

@@ -1,0 +1,69 @@
+// What the placement engine asks of the board display and of the component
+// rule check, which are built apart from it.
+//
+// Contract: each hook is empty until its owner fills it in; the View...
+// callers below then do nothing, except the highlight pair, which keeps
+// HighlightList without drawing. The engine never draws by itself: every
+// erase, draw, animation and repaint goes through these. The animation
+// places the component at each intermediate step (PlaceComponent) and leaves
+// the final placement to the caller, which runs it inside the change of a
+// placement (ChangeCompPlacement), so the live grid never sees the steps.
+#pragma once
+
+#include "addin/model/Geometry.h"
+#include "addin/model/Records.h"
+
+#include <cstdint>
+
+namespace vcl {
+class TCanvas;
+}
+
+namespace tarnvell {
+
+// Pen modes of the component drawing.
+enum : uint8_t { DrawErase = 1, DrawCopy = 4, DrawXor = 14 };
+
+struct TEngineHooks {
+    // Board display.
+    void (*EraseComponent)(TCompRec* comp, vcl::TCanvas* canvas) = nullptr;
+    void (*EraseComponentArea)(TCompRec* comp, vcl::TCanvas* canvas) = nullptr;
+    void (*DrawComponent)(vcl::TCanvas* canvas, TCompRec* comp, int32_t layer, uint8_t mode) = nullptr;
+    void (*DrawComponentRatsnest)(vcl::TCanvas* canvas, TCompRec* comp, int32_t colour) = nullptr;
+    // From and to are positions of the component; step is in pixels.
+    void (*AnimateComponentMove)(TCompRec* comp, TIntPoint from, TIntPoint to, int32_t step,
+                                 vcl::TCanvas* canvas) = nullptr;
+    // Removes the drawing of the component on the cursor and its pull arrow.
+    void (*EraseDraggedComponent)(TCompRec* comp, vcl::TCanvas* canvas) = nullptr;
+    void (*PaintBoard)(vcl::TCanvas* canvas) = nullptr;
+    // Redraws the cells of the live grid whose value changed.
+    void (*UpdateCongestionMap)(vcl::TCanvas* canvas) = nullptr;
+    void (*AddHighlight)(TCompRec* comp) = nullptr;
+    void (*ClearHighlights)() = nullptr;
+    // Component rule check.
+    void (*DropDRCErrorsOf)(const TCompRec* comp) = nullptr;
+    // Queues the component for the next RecheckDRC.
+    void (*QueueDRCRecheck)(TCompRec* comp) = nullptr;
+    // Re-checks the component (none: only the queued ones).
+    void (*RecheckDRC)(TCompRec* comp, vcl::TCanvas* canvas) = nullptr;
+};
+
+extern TEngineHooks EngineHooks;
+
+void ViewEraseComponent(TCompRec* comp, vcl::TCanvas* canvas);
+void ViewEraseComponentArea(TCompRec* comp, vcl::TCanvas* canvas);
+void ViewDrawComponent(vcl::TCanvas* canvas, TCompRec* comp, int32_t layer, uint8_t mode);
+// In Copy mode on layer 1 and on BottomLayer.
+void ViewDrawOnBothLayers(vcl::TCanvas* canvas, TCompRec* comp);
+void ViewDrawRatsnest(vcl::TCanvas* canvas, TCompRec* comp, int32_t colour);
+void ViewAnimateMove(TCompRec* comp, TIntPoint from, TIntPoint to, int32_t step, vcl::TCanvas* canvas);
+void ViewEraseDragged(TCompRec* comp, vcl::TCanvas* canvas);
+void ViewPaintBoard(vcl::TCanvas* canvas);
+void ViewUpdateCongestionMap(vcl::TCanvas* canvas);
+void ViewAddHighlight(TCompRec* comp);
+void ViewClearHighlights();
+void RuleDropErrorsOf(const TCompRec* comp);
+void RuleQueueRecheck(TCompRec* comp);
+void RuleRecheck(TCompRec* comp, vcl::TCanvas* canvas);
+
+}  // namespace tarnvell

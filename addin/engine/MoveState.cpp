@@ -1,0 +1,7 @@
+#include "addin/engine/MoveState.h"
+
+namespace tarnvell {
+
+TPlacementHead LastGoodPlacement;
+
+}  // namespace tarnvell

@@ -1,0 +1,12 @@
+// The state of an interactive move that the model does not hold.
+#pragma once
+
+#include "addin/model/Records.h"
+
+namespace tarnvell {
+
+// Rect, position, rotation and side of the moved component at its last
+// accepted position of the move.
+extern TPlacementHead LastGoodPlacement;
+
+}  // namespace tarnvell
