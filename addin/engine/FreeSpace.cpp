@@ -1,0 +1,205 @@
+#include "addin/engine/FreeSpace.h"
+
+#include "addin/engine/CornerCosts.h"
+#include "addin/engine/EngineHooks.h"
+#include "addin/engine/MemoryClusters.h"
+#include "addin/model/CongestionGrid.h"
+#include "addin/model/Geometry.h"
+#include "addin/model/Legality.h"
+#include "addin/model/ModelState.h"
+#include "addin/model/NetTrees.h"
+#include "addin/model/Placement.h"
+#include "addin/model/UndoStack.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tarnvell {
+
+namespace {
+
+bool incremental = true;
+
+int32_t Wrap(int64_t v) { return static_cast<int32_t>(v); }
+
+TCornerCosts& Costs() {
+    static TCornerCosts costs;
+    return costs;
+}
+
+void TryCorner(TFreeSpaceSearch& s, int64_t x, int64_t y) {
+    TCompRec* c = s.Comp;
+    if (incremental) {
+        s.Cost = Costs().Cost(Wrap(x), Wrap(y));
+    } else {
+        PlaceComponent(c, Wrap(x), Wrap(y), c->Rotation, c->Bottom);
+        s.Cost = CompWireLength(c);
+    }
+    if (s.Cost >= s.BestCost) return;
+    s.BestCost = s.Cost;
+    s.BestX = Wrap(x);
+    s.BestY = Wrap(y);
+    s.BestRotation = c->Rotation;
+    s.BestSide = c->Bottom;
+    s.BestSite = s.Site->Rect;
+    s.Recorded = true;
+}
+
+// The site's four corners: T moved onto each corner of S in turn.
+void TryFreeSite(TFreeSpaceSearch& s, int32_t layerMode, bool allSmd) {
+    const TRectangle& site = s.Site->Rect;
+    const TRectangle& t = s.Test;
+    if (!RectLargeEnough(site, t)) return;
+    const int32_t side = s.Site->Side;
+    const bool top = ((side == SideTop && allSmd) || side == SideBoth) && (layerMode == 0 || layerMode == 1);
+    const bool bottom = ((side == SideBottom && allSmd) || side == SideBoth) && layerMode == 2;
+    if (!top && !bottom) return;
+    s.Failed = false;
+    const int64_t left = int64_t{site.x1} - t.x1, right = int64_t{site.x2} - t.x2;
+    const int64_t low = int64_t{site.y1} - t.y1, high = int64_t{site.y2} - t.y2;
+    if (incremental && s.Recorded &&
+        Costs().LowerBound(std::min(left, right), std::min(low, high), std::max(left, right), std::max(low, high)) >=
+            s.BestCost)
+        return;
+    TryCorner(s, left, low);
+    TryCorner(s, left, high);
+    TryCorner(s, right, high);
+    TryCorner(s, right, low);
+}
+
+// C at the origin with the rotation and side it will take, its test
+// rectangle, and every fitting site tried.
+void SearchSites(TFreeSpaceSearch& s, int32_t margin, bool allSmd) {
+    TCompRec* c = s.Comp;
+    c->Placed = 1;
+    PlaceComponent(c, 0, 0, GetCompDirectionAngle(c), PrefersBottom(c));
+    const int32_t a = std::max(margin, GetCompClearance(c));
+    if (s.Cluster) {
+        SetClusterPlaced(s.Cluster);
+        s.Test = GrowRect(s.Cluster->Rect, a);
+    } else {
+        s.Test = GrowRect(c->Rect, a);
+    }
+    const int64_t room = s.DecapMargin / 2;
+    switch (GetCompDirectionMode(c)) {
+        case 0:
+        case 1:
+        case 2:
+            s.Test.y1 = Wrap(s.Test.y1 - room);
+            s.Test.y2 = Wrap(s.Test.y2 + room);
+            break;
+        case 3:
+        case 4:
+            s.Test.x1 = Wrap(s.Test.x1 - room);
+            s.Test.x2 = Wrap(s.Test.x2 + room);
+            break;
+        default: break;
+    }
+    if (incremental) Costs().Prepare(c);
+    const int32_t layerMode = GetCompLayerMode(c);
+    for (TFreeSiteRec* site : Items<TFreeSiteRec>(s.Sites)) {
+        s.Site = site;
+        TryFreeSite(s, layerMode, allSmd);
+    }
+    s.Site = nullptr;
+    ClearRecordList<TFreeSiteRec>(s.Sites);
+}
+
+TIntPoint MoveStart() { return TIntPoint{MoveStartX, MoveStartY}; }
+
+// C alone to the best corner, drawn on its way.
+void MoveToBestCorner(TFreeSpaceSearch& s) {
+    TCompRec* c = s.Comp;
+    PlaceComponent(c, MoveStartX, MoveStartY, MoveStartRotation, MoveStartSide);
+    ViewEraseComponent(c, s.Canvas);
+    PlaceComponent(c, MoveStartX, MoveStartY, s.BestRotation, s.BestSide);
+    ViewDrawComponent(s.Canvas, c, PlacementLayer(c), DrawCopy);
+    ViewAnimateMove(c, MoveStart(), TIntPoint{s.BestX, s.BestY}, 2, s.Canvas);
+    PlaceComponent(c, s.BestX, s.BestY, s.BestRotation, s.BestSide);
+    ViewDrawOnBothLayers(s.Canvas, c);
+    c->Placed = 1;
+}
+
+}  // namespace
+
+TFreeSpaceSearch::~TFreeSpaceSearch() { ClearRecordList<TFreeSiteRec>(Sites); }
+
+// The search moves C and sets the members' Placed flags for their pins to
+// count; the grid sees C leave before and come back after, and the members'
+// flags as they were, so that the members then change one at a time.
+void PlaceInFreeSpace(TFreeSpaceSearch& s, int32_t margin, bool asCluster, const vcl::TList& comps) {
+    TCompRec* c = s.Comp;
+    if (!c || c->Fixed) return;
+    s.Failed = true;
+    ClearRecordList<TFreeSiteRec>(s.Sites);
+    const bool allSmd = c->Footprint && c->Footprint->AllSmd;
+    const int32_t side = !allSmd ? SideBoth : PrefersBottom(c) ? SideBottom : SideTop;
+    FindFreeSites(s.Sites, comps, side, margin);
+    if (s.Sites.Count() < 2 && &comps != CompList) {
+        ClearRecordList<TFreeSiteRec>(s.Sites);
+        return;
+    }
+    s.Cluster = asCluster ? PlacementClusterOf(c) : nullptr;
+    s.BestSide = 0;
+    s.BestRotation = 0;
+    s.BestCost = INT64_MAX;
+    s.BestSite = ZeroRect;
+    s.Recorded = false;
+    SaveMovePlacement(c);
+    const uint8_t placedBefore = c->Placed;
+    std::vector<TCompRec*> members;
+    std::vector<uint8_t> membersPlaced;
+    if (s.Cluster)
+        for (TRefPos* pos : Items<TRefPos>(s.Cluster->Positions)) {
+            members.push_back(pos->Comp);
+            membersPlaced.push_back(pos->Comp->Placed);
+        }
+
+    ChangeCompPlacement(
+        c,
+        [&](TCompRec*) {
+            SearchSites(s, margin, allSmd);
+            for (size_t k = members.size(); k-- > 0;)
+                if (members[k] != c) members[k]->Placed = membersPlaced[k];
+            if (s.Recorded && !s.Cluster) {
+                MoveToBestCorner(s);
+                return;
+            }
+            PlaceComponent(c, MoveStartX, MoveStartY, MoveStartRotation, MoveStartSide);
+            c->Placed = s.Recorded ? placedBefore : s.WasPlaced ? 1 : 0;
+        },
+        false);
+
+    s.Failed = !s.Recorded;
+    if (s.Failed) s.PassSucceeded = false;
+    if (!s.Cluster) return;
+    if (s.Recorded) {
+        for (TRefPos* pos : Items<TRefPos>(s.Cluster->Positions)) {
+            const TIntPoint target{Wrap(int64_t{s.BestX} + pos->X), Wrap(int64_t{s.BestY} + pos->Y)};
+            ChangeCompPlacement(
+                pos->Comp,
+                [&](TCompRec* m) {
+                    ViewEraseComponent(m, s.Canvas);
+                    ViewAnimateMove(m, MoveStart(), target, 4, s.Canvas);
+                    PlaceComponent(m, target.x, target.y, s.BestRotation, s.BestSide);
+                    ViewDrawOnBothLayers(s.Canvas, m);
+                    m->Placed = 1;
+                },
+                false);
+        }
+    } else {
+        const uint8_t placed = s.WasPlaced ? 1 : 0;
+        for (TCompRec* m : members)
+            if (m->Placed != placed)
+                ChangeCompPlacement(
+                    m, [&](TCompRec* x) { x->Placed = placed; }, false);
+    }
+}
+
+bool InPlaceOrder(const TCompRec* comp) { return PlaceQueue && PlaceQueue->IndexOf(comp) >= 0; }
+
+void SetIncrementalCornerCosts(bool on) { incremental = on; }
+
+bool IncrementalCornerCosts() { return incremental; }
+
+}  // namespace tarnvell

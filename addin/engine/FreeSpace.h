@@ -1,0 +1,73 @@
+// The free-space search of the automatic placement: a component, or a
+// memory cluster as one block, goes to the corner of a free rectangle that
+// gives the least wire length.
+//
+// Contract:
+// - The search state belongs to the automatic placement run, which sets
+//   Comp (the component to place), DecapMargin, WasPlaced and Canvas before
+//   each call and reads PassSucceeded and the component's Placed flag after.
+// - Sites are tried in the order of the free-site query, each at its four
+//   corners in a fixed order; a corner wins only with a cost strictly below
+//   the best so far, so of equal costs the first tried wins. Costs are 64
+//   bits and the search succeeds only when a corner was recorded.
+// - Corners are costed incrementally (CornerCosts.h) and a site whose lower
+//   bound cannot beat the best is passed over: the corner chosen is the one
+//   of costing every corner by CompWireLength with the component there.
+// - A fixed component is never moved: the call leaves it as it is and
+//   records no failure. A cluster with a fixed member or without offsets is
+//   placed as a single component.
+// - Every placement change goes through ChangeCompPlacement, one component
+//   at a time, without rebuilding nets (the run's costs read the nets as
+//   chains): the live grid stays whole.
+#pragma once
+
+#include "addin/model/Records.h"
+
+#include <cstdint>
+
+namespace vcl {
+class TCanvas;
+}
+
+namespace tarnvell {
+
+struct TFreeSpaceSearch {
+    TCompRec* Comp = nullptr;          // C
+    TCompClassRec* Cluster = nullptr;  // K, when placed as one block
+    int32_t DecapMargin = 0;           // D
+    vcl::TList Sites;                  // TFreeSiteRec, empty between calls
+    TRectangle Test;                   // T, relative to C's origin
+    TFreeSiteRec* Site = nullptr;      // under test
+    int64_t Cost = 0;                  // of the last corner costed
+    int64_t BestCost = INT64_MAX;
+    int32_t BestX = 0;
+    int32_t BestY = 0;
+    int32_t BestRotation = 0;
+    uint8_t BestSide = 0;
+    TRectangle BestSite;
+    bool Recorded = false;  // a corner became the best
+    bool Failed = true;     // no site fitted
+    bool PassSucceeded = true;
+    bool WasPlaced = false;
+    vcl::TCanvas* Canvas = nullptr;
+
+    TFreeSpaceSearch() = default;
+    TFreeSpaceSearch(const TFreeSpaceSearch&) = delete;
+    TFreeSpaceSearch& operator=(const TFreeSpaceSearch&) = delete;
+    ~TFreeSpaceSearch();
+};
+
+// Places the search's component (asCluster: its cluster) at the best free
+// corner around the placed components of comps, grown by margin (at least
+// the component's clearance). Fewer than two free sites over a list other
+// than CompList change nothing and record nothing, for a retry over the
+// whole board.
+void PlaceInFreeSpace(TFreeSpaceSearch& search, int32_t margin, bool asCluster, const vcl::TList& comps);
+// The component is in PlaceQueue.
+bool InPlaceOrder(const TCompRec* comp);
+// Off: each corner is costed by placing the component there and summing
+// CompWireLength, and every site is costed (tests compare the two).
+void SetIncrementalCornerCosts(bool on);
+bool IncrementalCornerCosts();
+
+}  // namespace tarnvell
