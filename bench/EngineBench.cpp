@@ -1,9 +1,12 @@
 // The placement engine on generated boards: connectivity and the placement
 // tree.
 #include "addin/engine/Connectivity.h"
+#include "addin/engine/FreeSpace.h"
 #include "addin/engine/ReferenceTree.h"
 #include "addin/model/ModelState.h"
+#include "addin/model/NetTrees.h"
 #include "addin/model/PlaceTree.h"
+#include "addin/model/Placement.h"
 #include "bench/BoardModel.h"
 
 #include <benchmark/benchmark.h>
@@ -107,6 +110,49 @@ void ConnectivityAndTree(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(ConnectivityAndTree)->Apply(Sizes);
+
+// The free-space search as the automatic placement runs it: nets as
+// chains, the waiting components placed one after another over the whole
+// board; each round puts them back where they waited. range(1) 1 costs
+// every corner by CompWireLength; range(2) components are placed a round.
+void FreeSpaceSearch(benchmark::State& state) {
+    std::string error;
+    if (!bench::LoadGeneratedModel(static_cast<int>(state.range(0)), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    ResetAllNetTrees();
+    std::vector<TCompRec*> waiting;
+    for (TCompRec* c : Items<TCompRec>(CompList))
+        if (!c->Placed && !c->Fixed && waiting.size() < static_cast<size_t>(state.range(2))) waiting.push_back(c);
+    std::vector<TPlacementHead> home(waiting.size());
+    for (size_t k = 0; k < waiting.size(); ++k) CopyPlacement(waiting[k], home[k]);
+    SetIncrementalCornerCosts(state.range(1) == 0);
+    TFreeSpaceSearch search;
+    int64_t placed = 0;
+    for (auto _ : state) {
+        for (TCompRec* c : waiting) {
+            search.Comp = c;
+            PlaceInFreeSpace(search, 100000, false, *CompList);
+            placed += c->Placed;
+        }
+        state.PauseTiming();
+        for (size_t k = waiting.size(); k-- > 0;) {
+            PlaceComponent(waiting[k], home[k].X, home[k].Y, home[k].Rotation, home[k].Bottom);
+            waiting[k]->Placed = 0;
+        }
+        state.ResumeTiming();
+    }
+    SetIncrementalCornerCosts(true);
+    state.counters["found"] = static_cast<double>(placed) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(waiting.size()));
+}
+BENCHMARK(FreeSpaceSearch)
+    ->ArgNames({"components", "every_corner", "placed"})
+    ->Args({1000, 0, 40})
+    ->Args({1000, 1, 40})
+    ->Args({10000, 0, 4})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
