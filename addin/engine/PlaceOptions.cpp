@@ -1,0 +1,7 @@
+#include "addin/engine/PlaceOptions.h"
+
+namespace tarnvell {
+
+TAutoPlaceOptions AutoPlaceOptions;
+
+}  // namespace tarnvell
