@@ -17,8 +17,6 @@ constexpr int64_t Max32 = std::numeric_limits<int32_t>::max();
 
 bool Fits(int64_t v) { return v >= Min32 && v <= Max32; }
 
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp(v, Min32, Max32)); }
-
 // Moves an axis of the view by d, unless an edge would leave 32 bits.
 void Shift(int32_t& lo, int32_t& hi, int64_t d) {
     int64_t a = lo + d, b = hi + d;
@@ -35,6 +33,8 @@ int64_t PercentOffCentre(int64_t offset, int64_t extent) {
 }
 
 }  // namespace
+
+int32_t ClampToInt32(int64_t v) { return static_cast<int32_t>(std::clamp(v, Min32, Max32)); }
 
 void SetScreenRect(const TIntPoint& topLeft, const TIntPoint& bottomRight) {
     ScreenTopLeft = topLeft;
@@ -95,14 +95,14 @@ int32_t BoardToScreenY(int32_t y) {
 
 int32_t BoardToPixels(int32_t length) {
     if (ViewScale == 0) return 0;
-    return Clamp32(int64_t{length} * 10 / ViewScale);
+    return ClampToInt32(int64_t{length} * 10 / ViewScale);
 }
 
-int32_t PixelsToBoard(int32_t pixels) { return Clamp32(int64_t{pixels} * ViewScale / 10); }
+int32_t PixelsToBoard(int32_t pixels) { return ClampToInt32(int64_t{pixels} * ViewScale / 10); }
 
 void ScreenToBoard(int32_t px, int32_t py) {
-    MousePos.x = Clamp32(int64_t{px} * ViewScale / 10 + ViewRect.x1);
-    MousePos.y = Clamp32((int64_t{WindowSize.y} - py) * ViewScale / 10 + ViewRect.y1);
+    MousePos.x = ClampToInt32(int64_t{px} * ViewScale / 10 + ViewRect.x1);
+    MousePos.y = ClampToInt32((int64_t{WindowSize.y} - py) * ViewScale / 10 + ViewRect.y1);
 }
 
 void PanToCursor() {
@@ -138,7 +138,7 @@ void DrawGrid(const TRectangle& r, vcl::TCanvas& canvas) {
             y += step;
         } while (y <= r.y2);
     };
-    auto plus = [](int32_t v, int64_t d) { return Clamp32(v + d); };
+    auto plus = [](int32_t v, int64_t d) { return ClampToInt32(v + d); };
     if (GridDots) {
         columns([&](int32_t x) {
             int32_t X = BoardToScreenX(x);

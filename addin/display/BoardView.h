@@ -27,6 +27,10 @@ class TCanvas;
 
 namespace tarnvell {
 
+// The value kept to the 32-bit range: for pixel and board coordinates that
+// the drawing computes in 64 bits.
+int32_t ClampToInt32(int64_t v);
+
 void SetScreenRect(const TIntPoint& topLeft, const TIntPoint& bottomRight);
 
 // Fits r into the screen rectangle: the axis that needs the larger scale

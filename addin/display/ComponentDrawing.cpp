@@ -15,13 +15,8 @@ namespace tarnvell {
 
 namespace {
 
-int32_t Clamp32(int64_t v) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-int32_t X(int64_t v) { return BoardToScreenX(Clamp32(v)); }
-int32_t Y(int64_t v) { return BoardToScreenY(Clamp32(v)); }
+int32_t X(int64_t v) { return BoardToScreenX(ClampToInt32(v)); }
+int32_t Y(int64_t v) { return BoardToScreenY(ClampToInt32(v)); }
 
 const TLayerRec* LayerRow(int32_t layer) { return layer >= 1 && layer <= LayerCount ? &LayerTable[layer] : nullptr; }
 
@@ -90,7 +85,7 @@ void DrawDesignator(vcl::TCanvas& canvas, const TCompRec* c, int32_t layer, Draw
     font.SetStyle(c->Fixed ? vcl::TFontStyles{vcl::fsBold, vcl::fsUnderline} : vcl::TFontStyles{});
     const TIntPoint centre = RectCentre(c->Rect);
     const int32_t tw = canvas.TextWidth(c->Designator), th = canvas.TextHeight(c->Designator);
-    const int32_t left = Clamp32(int64_t{X(centre.x)} - tw / 2), top = Clamp32(int64_t{Y(centre.y)} - th / 2);
+    const int32_t left = ClampToInt32(int64_t{X(centre.x)} - tw / 2), top = ClampToInt32(int64_t{Y(centre.y)} - th / 2);
     if (mode == DrawMode::Erase) {
         // The whole text cell, with a pen of its own: what the outline left
         // may be another mode or width.
@@ -99,7 +94,7 @@ void DrawDesignator(vcl::TCanvas& canvas, const TCompRec* c, int32_t layer, Draw
         pen.SetStyle(vcl::psSolid);
         canvas.Brush().SetColor(ColorBackground);
         canvas.Brush().SetStyle(vcl::bsSolid);
-        canvas.Rectangle(left, top, Clamp32(int64_t{left} + tw), Clamp32(int64_t{top} + th));
+        canvas.Rectangle(left, top, ClampToInt32(int64_t{left} + tw), ClampToInt32(int64_t{top} + th));
         canvas.Brush().SetStyle(vcl::bsClear);
         return;
     }
@@ -198,8 +193,8 @@ void EraseComponentArea(const TCompRec* comp, vcl::TCanvas& canvas) {
     canvas.Brush().SetColor(ColorBackground);
     canvas.Brush().SetStyle(vcl::bsSolid);
     const TRectangle& r = comp->Rect;
-    canvas.Rectangle(X(r.x1), Clamp32(int64_t{Y(r.y1)} + 1), Clamp32(int64_t{X(r.x2)} + 1),
-                     Clamp32(int64_t{Y(r.y2)} - 1));
+    canvas.Rectangle(X(r.x1), ClampToInt32(int64_t{Y(r.y1)} + 1), ClampToInt32(int64_t{X(r.x2)} + 1),
+                     ClampToInt32(int64_t{Y(r.y2)} - 1));
     DrawGrid(r, canvas);
     vcl::TList under;
     for (TCompRec* other : Items<TCompRec>(CompList))
@@ -245,7 +240,7 @@ void AnimateComponentMove(TCompRec* comp, TIntPoint from, TIntPoint to, int32_t 
     const double distance = std::sqrt(static_cast<double>(dx) * static_cast<double>(dx) +
                                       static_cast<double>(dy) * static_cast<double>(dy));
     const double angle = AngleToRad(AngleOf(dx, dy));
-    const int64_t n = BoardToPixels(Clamp32(Rounded(distance)));
+    const int64_t n = BoardToPixels(ClampToInt32(Rounded(distance)));
     const TPlacementHead start = *comp;
     const bool mirrorX = comp->MirrorX, mirrorY = comp->MirrorY;
     const int32_t layer = PlacementLayer(comp);
@@ -255,10 +250,10 @@ void AnimateComponentMove(TCompRec* comp, TIntPoint from, TIntPoint to, int32_t 
     const int64_t s = std::max<int64_t>(1, int64_t{step} + (comp->Footprint ? comp->Footprint->PadCount / 8 : 0));
     const int64_t k = n / s;
     for (int64_t i = 1; i <= k; ++i) {
-        const double d = PixelsToBoard(Clamp32(s * i));
+        const double d = PixelsToBoard(ClampToInt32(s * i));
         DrawComponent(canvas, comp, layer, DrawMode::Xor);
-        PlaceComponent(comp, Clamp32(from.x + Rounded(d * std::cos(angle))),
-                       Clamp32(from.y + Rounded(d * std::sin(angle))), comp->Rotation, comp->Bottom);
+        PlaceComponent(comp, ClampToInt32(from.x + Rounded(d * std::cos(angle))),
+                       ClampToInt32(from.y + Rounded(d * std::sin(angle))), comp->Rotation, comp->Bottom);
         DrawComponent(canvas, comp, layer, DrawMode::Xor);
     }
     DrawComponent(canvas, comp, layer, DrawMode::Xor);

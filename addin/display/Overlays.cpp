@@ -10,20 +10,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 namespace tarnvell {
 
 namespace {
 
-int32_t Clamp32(int64_t v) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-int32_t X(int64_t v) { return BoardToScreenX(Clamp32(v)); }
-int32_t Y(int64_t v) { return BoardToScreenY(Clamp32(v)); }
+int32_t X(int64_t v) { return BoardToScreenX(ClampToInt32(v)); }
+int32_t Y(int64_t v) { return BoardToScreenY(ClampToInt32(v)); }
 
 void OutlineOf(const TRectangle& r, vcl::TCanvas& canvas) { DrawRectOutline(X(r.x1), Y(r.y1), X(r.x2), Y(r.y2), canvas); }
 
@@ -41,8 +35,8 @@ void XorPen(vcl::TCanvas& canvas, int width, int32_t colour) {
 void DrawMarker(const TDRCError* e, vcl::TCanvas& canvas) {
     if (e->Kind == ConflictOverlap) {
         const int32_t x1 = X(e->Rect.x1), y1 = Y(e->Rect.y1), x2 = X(e->Rect.x2), y2 = Y(e->Rect.y2);
-        DrawRectOutline(Clamp32(int64_t{std::min(x1, x2)} - 1), Clamp32(int64_t{std::min(y1, y2)} - 1),
-                        Clamp32(int64_t{std::max(x1, x2)} + 1), Clamp32(int64_t{std::max(y1, y2)} + 1), canvas);
+        DrawRectOutline(ClampToInt32(int64_t{std::min(x1, x2)} - 1), ClampToInt32(int64_t{std::min(y1, y2)} - 1),
+                        ClampToInt32(int64_t{std::max(x1, x2)} + 1), ClampToInt32(int64_t{std::max(y1, y2)} + 1), canvas);
     } else if (e->Kind >= ConflictClearance && e->Kind <= ConflictKeepOut) {
         OutlineOf(e->Rect, canvas);
     }
@@ -140,7 +134,7 @@ void DrawDecapTargets(const TCompRec* comp, vcl::TCanvas& canvas) {
 void DrawCrossHair(TIntPoint point, vcl::TCanvas& canvas) {
     if (!LargeCrossCursor) return;
     XorPen(canvas, 0, 0x808080);
-    const int32_t y = Clamp32(int64_t{point.y} + WindowOrigin.y);
+    const int32_t y = ClampToInt32(int64_t{point.y} + WindowOrigin.y);
     canvas.MoveTo(0, y);
     canvas.LineTo(WindowSize.x, y);
     canvas.MoveTo(point.x, WindowOrigin.y);
@@ -151,7 +145,7 @@ void DrawForceArrow(vcl::TCanvas& canvas, const TCompRec* comp, double fx, doubl
     if (!comp || (fx == 0 && fy == 0)) return;
     const int32_t w = std::max(4, comp->Connections / 2);
     const int64_t pull = Rounded(std::sqrt(fx * fx + fy * fy));
-    const int32_t L = ViewScale == 0 ? 0 : Clamp32(pull * 10 / ViewScale);
+    const int32_t L = ViewScale == 0 ? 0 : ClampToInt32(pull * 10 / ViewScale);
     int64_t a;
     if (fx != 0) {
         a = Rounded(std::atan(fy / fx) * 180 / std::numbers::pi);
@@ -164,13 +158,13 @@ void DrawForceArrow(vcl::TCanvas& canvas, const TCompRec* comp, double fx, doubl
     const int32_t ox = X(r.x1 + (int64_t{r.x2} - r.x1) / 2);
     const int32_t oy = Y(r.y1 + (int64_t{r.y2} - r.y1) / 2);
     XorPen(canvas, 0, 0x00FF00);
-    const int32_t l2 = Clamp32(2 * int64_t{L} / 3);
+    const int32_t l2 = ClampToInt32(2 * int64_t{L} / 3);
     const TIntPoint outline[] = {{0, w / 2}, {l2, w / 3}, {l2, w}, {L, 0}, {l2, -w}, {l2, -w / 3}, {0, -(w / 2)}, {0, 0}};
     canvas.MoveTo(ox, oy);
     for (const TIntPoint& p : outline) {
         TIntPoint q;
         RotatePoint(p, false, false, static_cast<int32_t>(a), q);
-        canvas.LineTo(Clamp32(int64_t{ox} + q.x), Clamp32(int64_t{oy} - q.y));
+        canvas.LineTo(ClampToInt32(int64_t{ox} + q.x), ClampToInt32(int64_t{oy} - q.y));
     }
 }
 

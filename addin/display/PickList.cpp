@@ -9,7 +9,6 @@
 #include "platform/winapi/WinApi.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace tarnvell {
 
@@ -18,11 +17,6 @@ TRectangle PickRect;
 int32_t PickRowHeight = 0;
 
 namespace {
-
-int32_t Clamp32(int64_t v) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 void ListFont(vcl::TCanvas& canvas) {
     vcl::TFont& font = canvas.Font();
@@ -59,8 +53,8 @@ void OpenPickList(vcl::TCanvas& canvas) {
     const int rows = PickListItems.Count();
     PickRowHeight = canvas.TextHeight(rows > 0 ? PickListItems.Strings(rows - 1) : "Ag");
     const int64_t mx = MousePixel.x, my = MousePixel.y;
-    PickRect = TRectangle{MousePixel.x, MousePixel.y, Clamp32(mx + widest + 8),
-                          Clamp32(my + int64_t{rows} * PickRowHeight + 8)};
+    PickRect = TRectangle{MousePixel.x, MousePixel.y, ClampToInt32(mx + widest + 8),
+                          ClampToInt32(my + int64_t{rows} * PickRowHeight + 8)};
 }
 
 void DrawPickListFrame(vcl::TCanvas& canvas) {
@@ -94,7 +88,7 @@ void DrawPickListItems(vcl::TCanvas& canvas) {
         const bool chosen = i == PickListIndex;
         canvas.Font().SetColor(chosen ? vcl::clHighlightText : vcl::clBtnText);
         canvas.Brush().SetColor(chosen ? vcl::clHighlight : vcl::clBtnFace);
-        canvas.TextOut(PickRect.x1 + 4, Clamp32(int64_t{PickRect.y1} + 4 + int64_t{i} * PickRowHeight),
+        canvas.TextOut(PickRect.x1 + 4, ClampToInt32(int64_t{PickRect.y1} + 4 + int64_t{i} * PickRowHeight),
                        PickListItems.Strings(i));
     }
 }
@@ -102,10 +96,10 @@ void DrawPickListItems(vcl::TCanvas& canvas) {
 void ClosePickList(vcl::TCanvas& canvas) {
     PickListOpen = 0;
     const int64_t scale = ViewScale, height = WindowSize.y;
-    TRectangle under{Clamp32(ViewRect.x1 + PickRect.x1 * scale / 10),
-                     Clamp32(ViewRect.y1 + (height - PickRect.y1) * scale / 10),
-                     Clamp32(ViewRect.x1 + (int64_t{PickRect.x2} + 1) * scale / 10),
-                     Clamp32(ViewRect.y1 + (height - PickRect.y2 + 1) * scale / 10)};
+    TRectangle under{ClampToInt32(ViewRect.x1 + PickRect.x1 * scale / 10),
+                     ClampToInt32(ViewRect.y1 + (height - PickRect.y1) * scale / 10),
+                     ClampToInt32(ViewRect.x1 + (int64_t{PickRect.x2} + 1) * scale / 10),
+                     ClampToInt32(ViewRect.y1 + (height - PickRect.y2 + 1) * scale / 10)};
     OrderRect(under);
     vcl::TList found;
     for (TCompRec* c : Items<TCompRec>(CompList))
@@ -113,7 +107,7 @@ void ClosePickList(vcl::TCanvas& canvas) {
     CopyPen(canvas, ColorBackground);
     canvas.Brush().SetColor(ColorBackground);
     canvas.Brush().SetStyle(vcl::bsSolid);
-    canvas.Rectangle(PickRect.x1, PickRect.y1, Clamp32(int64_t{PickRect.x2} + 1), Clamp32(int64_t{PickRect.y2} + 1));
+    canvas.Rectangle(PickRect.x1, PickRect.y1, ClampToInt32(int64_t{PickRect.x2} + 1), ClampToInt32(int64_t{PickRect.y2} + 1));
     DrawGrid(under, canvas);
     for (const TCompRec* c : Items<TCompRec>(found)) {
         DrawComponent(canvas, c, 1, DrawMode::Copy);

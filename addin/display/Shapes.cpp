@@ -8,17 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace tarnvell {
 
 namespace {
-
-int32_t Clamp32(int64_t v) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 struct Placement {
     bool bottom;
@@ -39,7 +33,7 @@ void LineTo(vcl::TCanvas& canvas, const TIntPoint& p) { canvas.LineTo(BoardToScr
 // The point at radius r and the given angle (whole degrees) from (cx, cy).
 TIntPoint OnCircle(int32_t cx, int32_t cy, int32_t r, int32_t degrees) {
     double a = AngleToRad(degrees);
-    return TIntPoint{Clamp32(cx + Rounded(r * std::cos(a))), Clamp32(cy + Rounded(r * std::sin(a)))};
+    return TIntPoint{ClampToInt32(cx + Rounded(r * std::cos(a))), ClampToInt32(cy + Rounded(r * std::sin(a)))};
 }
 
 void DrawChain(const TShapeRec* shape, vcl::TCanvas& canvas, const Placement& at, bool close) {
@@ -57,8 +51,8 @@ void DrawChain(const TShapeRec* shape, vcl::TCanvas& canvas, const Placement& at
             int32_t x1 = prev.x, y1 = prev.y, x2 = p.x, y2 = p.y;
             OrderCorners(x1, y1, x2, y2);
             const int64_t g = shape->Size / 2;
-            canvas.Rectangle(BoardToScreenX(Clamp32(x1 - g)), BoardToScreenY(Clamp32(y1 - g)),
-                             BoardToScreenX(Clamp32(x2 + g)), BoardToScreenY(Clamp32(y2 + g)));
+            canvas.Rectangle(BoardToScreenX(ClampToInt32(x1 - g)), BoardToScreenY(ClampToInt32(y1 - g)),
+                             BoardToScreenX(ClampToInt32(x2 + g)), BoardToScreenY(ClampToInt32(y2 + g)));
         }
         prev = p;
         ++segments;
@@ -72,7 +66,7 @@ void DrawChain(const TShapeRec* shape, vcl::TCanvas& canvas, const Placement& at
         if (canvas.Pen().Width() <= 1) {
             int32_t x = BoardToScreenX(prev.x), y = BoardToScreenY(prev.y);
             canvas.MoveTo(x, y);
-            canvas.LineTo(Clamp32(int64_t{x} + 1), y);
+            canvas.LineTo(ClampToInt32(int64_t{x} + 1), y);
         }
         MoveTo(canvas, first);
         return;
@@ -110,8 +104,8 @@ void DrawRound(const TShapeRec* shape, vcl::TCanvas& canvas, Placement at) {
     } else {
         at.rotation = 0;
     }
-    const TIntPoint p1 = at.Place(Clamp32(cx - r), Clamp32(cy - r));
-    const TIntPoint p2 = at.Place(Clamp32(cx + r), Clamp32(cy + r));
+    const TIntPoint p1 = at.Place(ClampToInt32(cx - r), ClampToInt32(cy - r));
+    const TIntPoint p2 = at.Place(ClampToInt32(cx + r), ClampToInt32(cy + r));
     // The pair as it comes out of the placement, the first as the low corner.
     if (!RectsOverlap(p1.x, p1.y, p2.x, p2.y, ViewRect.x1, ViewRect.y1, ViewRect.x2, ViewRect.y2)) return;
     canvas.Ellipse(BoardToScreenX(p1.x), BoardToScreenY(p1.y), BoardToScreenX(p2.x), BoardToScreenY(p2.y));
@@ -124,8 +118,8 @@ void DrawArcShape(const TShapeRec* shape, vcl::TCanvas& canvas, const Placement&
     const TIntPoint c = at.Place(v->X, v->Y);
     const TIntPoint s0 = OnCircle(v->X, v->Y, r, v->Next->X), e0 = OnCircle(v->X, v->Y, r, v->Next->Y);
     const TIntPoint s = at.Place(s0.x, s0.y), e = at.Place(e0.x, e0.y);
-    const int32_t x1 = Clamp32(int64_t{c.x} - r), y1 = Clamp32(int64_t{c.y} - r);
-    const int32_t x2 = Clamp32(int64_t{c.x} + r), y2 = Clamp32(int64_t{c.y} + r);
+    const int32_t x1 = ClampToInt32(int64_t{c.x} - r), y1 = ClampToInt32(int64_t{c.y} - r);
+    const int32_t x2 = ClampToInt32(int64_t{c.x} + r), y2 = ClampToInt32(int64_t{c.y} + r);
     if (!RectInside(x1, y1, x2, y2, ViewRect.x1, ViewRect.y1, ViewRect.x2, ViewRect.y2)) return;
     const TIntPoint& from = at.bottom ? e : s;
     const TIntPoint& to = at.bottom ? s : e;
@@ -165,8 +159,8 @@ void DrawShape(const TShapeRec* shape, vcl::TCanvas& canvas, bool bottom, int32_
 
 void DrawFreePrimitives(const vcl::TList& shapes, int32_t layer, vcl::TCanvas& canvas, bool close) {
     if (layer >= 1 && layer <= LayerCount) canvas.Pen().SetColor(LayerTable[layer].Color);
-    auto X = [](int64_t v) { return BoardToScreenX(Clamp32(v)); };
-    auto Y = [](int64_t v) { return BoardToScreenY(Clamp32(v)); };
+    auto X = [](int64_t v) { return BoardToScreenX(ClampToInt32(v)); };
+    auto Y = [](int64_t v) { return BoardToScreenY(ClampToInt32(v)); };
     for (const TShapeRec* shape : Items<TShapeRec>(shapes)) {
         canvas.Pen().SetWidth(BoardToPixels(shape->Width));
         const bool inner = shape->Layer == AllInnerLayers && layer > 1 && layer < BottomLayer;
