@@ -1,10 +1,21 @@
 #include "addin/engine/EngineHooks.h"
 
+#include "addin/display/ComponentDrawing.h"
 #include "addin/model/ModelState.h"
 
 namespace tarnvell {
 
-TEngineHooks EngineHooks;
+namespace {
+
+// The display's animated move, on the canvas the engine draws on.
+void AnimateOnCanvas(TCompRec* comp, TIntPoint from, TIntPoint to, int32_t step, vcl::TCanvas* canvas) {
+    if (canvas) AnimateComponentMove(comp, from, to, step, *canvas);
+}
+
+}  // namespace
+
+// The animation is the display's from the start.
+TEngineHooks EngineHooks{.AnimateComponentMove = AnimateOnCanvas};
 
 void ViewEraseComponent(TCompRec* comp, vcl::TCanvas* canvas) {
     if (EngineHooks.EraseComponent) EngineHooks.EraseComponent(comp, canvas);

@@ -1,6 +1,7 @@
 #include "DisplayFixture.h"
 
 #include "addin/display/ComponentDrawing.h"
+#include "addin/engine/EngineHooks.h"
 
 #include <string>
 
@@ -219,6 +220,17 @@ TEST_F(ComponentDrawing, TheAnimatedMoveLeavesNothingDrawnAndThePartWhereItWas) 
         EXPECT_EQ(PinOf(c, 1)->X, 3000) << k.what << ": the pins follow the placement back";
         CompList->Remove(c);
     }
+}
+
+TEST_F(ComponentDrawing, TheEnginesAnimationIsTheDisplays) {
+    TCompRec* c = Comp("U1", Part(), 5000, 5000);
+    DrawBothLayers(c, DrawMode::Copy);
+    const auto drawn = Snapshot();
+    ViewAnimateMove(c, TIntPoint{5000, 5000}, TIntPoint{7000, 6000}, 1, nullptr);
+    EXPECT_EQ(Differences(drawn, Snapshot()), 0) << "no canvas, no animation";
+    ViewAnimateMove(c, TIntPoint{5000, 5000}, TIntPoint{7000, 6000}, 1, &canvas());
+    EXPECT_EQ(CountColor(bitmap, ColorBackground), Width * Height) << "the part's area cleared, no step left";
+    EXPECT_EQ(c->X, 5000);
 }
 
 TEST_F(ComponentDrawing, TheDraggedPartErasedDrawsOnlyTheBackground) {
