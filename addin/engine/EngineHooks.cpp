@@ -68,6 +68,10 @@ void ViewClearHighlights() {
         HighlightList->Clear();
 }
 
+void ViewXorHighlight(const TCompRec* comp) {
+    if (EngineHooks.XorHighlight) EngineHooks.XorHighlight(comp);
+}
+
 void RuleDropErrorsOf(const TCompRec* comp) {
     if (EngineHooks.DropDRCErrorsOf) EngineHooks.DropDRCErrorsOf(comp);
 }
@@ -78,6 +82,10 @@ void RuleQueueRecheck(TCompRec* comp) {
 
 void RuleRecheck(TCompRec* comp, vcl::TCanvas* canvas) {
     if (EngineHooks.RecheckDRC) EngineHooks.RecheckDRC(comp, canvas);
+}
+
+bool RuleResolveByMoving(TCompRec* comp, vcl::TCanvas* canvas) {
+    return EngineHooks.ResolveByMoving ? EngineHooks.ResolveByMoving(comp, canvas) : false;
 }
 
 }  // namespace tarnvell

@@ -3,7 +3,8 @@
 //
 // Contract: each hook is empty until its owner fills it in; the View...
 // callers below then do nothing, except the highlight pair, which keeps
-// HighlightList without drawing. The engine never draws by itself: every
+// HighlightList without drawing, and RuleResolveByMoving, which answers
+// False. The engine never draws by itself: every
 // erase, draw, animation and repaint goes through these. The animation
 // places the component at each intermediate step (PlaceComponent) and leaves
 // the final placement to the caller, which runs it inside the change of a
@@ -40,12 +41,19 @@ struct TEngineHooks {
     void (*UpdateCongestionMap)(vcl::TCanvas* canvas) = nullptr;
     void (*AddHighlight)(TCompRec* comp) = nullptr;
     void (*ClearHighlights)() = nullptr;
+    // The exclusive-or frame round one component, outside HighlightList:
+    // drawn twice at the same place it is gone.
+    void (*XorHighlight)(const TCompRec* comp) = nullptr;
     // Component rule check.
     void (*DropDRCErrorsOf)(const TCompRec* comp) = nullptr;
     // Queues the component for the next RecheckDRC.
     void (*QueueDRCRecheck)(TCompRec* comp) = nullptr;
     // Re-checks the component (none: only the queued ones).
     void (*RecheckDRC)(TCompRec* comp, vcl::TCanvas* canvas) = nullptr;
+    // Moves the component, or else the components it conflicts with, to the
+    // nearest free place; ConflictList holds its conflicts before and its
+    // remaining ones after. True when none remains.
+    bool (*ResolveByMoving)(TCompRec* comp, vcl::TCanvas* canvas) = nullptr;
 };
 
 extern TEngineHooks EngineHooks;
@@ -62,8 +70,11 @@ void ViewPaintBoard(vcl::TCanvas* canvas);
 void ViewUpdateCongestionMap(vcl::TCanvas* canvas);
 void ViewAddHighlight(TCompRec* comp);
 void ViewClearHighlights();
+void ViewXorHighlight(const TCompRec* comp);
 void RuleDropErrorsOf(const TCompRec* comp);
 void RuleQueueRecheck(TCompRec* comp);
 void RuleRecheck(TCompRec* comp, vcl::TCanvas* canvas);
+// Without the rule check nothing moves: False, ConflictList as it was.
+bool RuleResolveByMoving(TCompRec* comp, vcl::TCanvas* canvas);
 
 }  // namespace tarnvell

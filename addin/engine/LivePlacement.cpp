@@ -14,6 +14,15 @@ bool LiveGridReady() { return CongGridKind == TCongGridKind::Live && CongCellLis
 
 }  // namespace
 
+void LiftComponent(TCompRec* comp) {
+    if (!LiveCongestion || !CongCellList) return;
+    if (!LiveGridReady()) {
+        BuildCongestionGrid();
+        FillCongestionGrid();
+    }
+    AddCompToCongestion(comp, -1);
+}
+
 void ReturnLiftedComponent(TCompRec* comp, const std::function<void(TCompRec*)>& change, bool rebuildNets) {
     // A grid made after the lift holds the component already: then this is
     // an ordinary change.

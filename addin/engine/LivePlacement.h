@@ -1,7 +1,7 @@
 // The placement changes under the live congestion grid that the model's one
 // door for a component (ChangeCompPlacement, CongestionGrid.h) does not
-// cover: the return of a component that a move has lifted out of the grid,
-// and a change of the nets' trees.
+// cover: the lift of a component that a move holds and its return, and a
+// change of the nets' trees.
 //
 // Contract: as the door's. After each of these, the live grid equals one
 // built from scratch on the same placements and trees; without
@@ -15,6 +15,10 @@
 
 namespace tarnvell {
 
+// Takes the component out of the grid for a move that holds it until its
+// drop, which returns it with ReturnLiftedComponent. The grid is made first
+// when it is missing.
+void LiftComponent(TCompRec* comp);
 // The component is out of the grid (a move took it out and has not put it
 // back): change, its nets rebuilt when asked, and it goes back in.
 void ReturnLiftedComponent(TCompRec* comp, const std::function<void(TCompRec*)>& change, bool rebuildNets);

@@ -3,5 +3,6 @@
 namespace tarnvell {
 
 TPlacementHead LastGoodPlacement;
+TIntPoint SavedCursorPos;
 
 }  // namespace tarnvell

@@ -8,5 +8,8 @@ namespace tarnvell {
 // Rect, position, rotation and side of the moved component at its last
 // accepted position of the move.
 extern TPlacementHead LastGoodPlacement;
+// The screen position of the cursor at the start of the move, after each
+// accepted slide step and at the drop.
+extern TIntPoint SavedCursorPos;
 
 }  // namespace tarnvell
