@@ -1,8 +1,12 @@
-// The placement engine on generated boards: connectivity and the placement
-// tree.
+// The placement engine on generated boards: connectivity, the placement
+// tree, the free-space search, the decoupling phase and the post-placement
+// spread and shrink.
 #include "addin/engine/Connectivity.h"
+#include "addin/engine/Decoupling.h"
 #include "addin/engine/FreeSpace.h"
+#include "addin/engine/PlaceOptions.h"
 #include "addin/engine/ReferenceTree.h"
+#include "addin/engine/WindowMoves.h"
 #include "addin/model/ModelState.h"
 #include "addin/model/NetTrees.h"
 #include "addin/model/PlaceTree.h"
@@ -152,6 +156,100 @@ BENCHMARK(FreeSpaceSearch)
     ->Args({1000, 0, 40})
     ->Args({1000, 1, 40})
     ->Args({10000, 0, 4})
+    ->Unit(benchmark::kMillisecond);
+
+// The decoupling phase of the automatic placement: every member of every
+// group waits off the board, and each round places them again. range(1) 1
+// walks CompList for each target.
+void DecouplingPhase(benchmark::State& state) {
+    std::string error;
+    if (!bench::LoadGeneratedModel(static_cast<int>(state.range(0)), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    ResetAllNetTrees();
+    std::vector<TCompRec*> caps;
+    for (TCompRec* c : Items<TCompRec>(CompList))
+        if (c->DecouplingMember && !c->Fixed) caps.push_back(c);
+    auto park = [&] {
+        int32_t x = BoardRect.x2 + 100000;
+        for (TCompRec* c : caps) {
+            PlaceComponent(c, x, BoardRect.y2 + 100000, 0, false);
+            c->Placed = 0;
+            x += 50000;
+        }
+        for (TCompRec* c : Items<TCompRec>(CompList)) {
+            c->Mark = 0;
+            c->DecapCount = 0;
+        }
+    };
+    SetDecapTargetIndex(state.range(1) == 0);
+    AutoPlaceOptions.AllowClearanceErrors = true;
+    AutoPlaceOptions.AllowCollisionErrors = true;
+    int64_t placed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        park();
+        state.ResumeTiming();
+        TDecapPhase phase;
+        PlaceDecouplingCapacitors(phase);
+        placed = phase.PlacedCount;
+    }
+    SetDecapTargetIndex(true);
+    AutoPlaceOptions = TAutoPlaceOptions{};
+    state.counters["capacitors"] = static_cast<double>(caps.size());
+    state.counters["placed"] = static_cast<double>(placed);
+}
+BENCHMARK(DecouplingPhase)
+    ->ArgNames({"components", "walk"})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The post placement over the whole board: two spreads without undo, or a
+// shrink toward the centre; each round starts from the imported places.
+// range(1) 0 spread, 1 shrink; range(2) 1 walks the list for each pick.
+void PostPlacement(benchmark::State& state) {
+    std::string error;
+    if (!bench::LoadGeneratedModel(static_cast<int>(state.range(0)), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<TPlacementHead> home(static_cast<size_t>(CompList->Count()));
+    for (int k = 0; k < CompList->Count(); ++k) CopyPlacement(CompList->At<TCompRec>(k), home[static_cast<size_t>(k)]);
+    SetSortedWindowPicks(state.range(2) == 0);
+    GridStep = 1000;
+    int64_t listed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int k = 0; k < CompList->Count(); ++k) {
+            const TPlacementHead& h = home[static_cast<size_t>(k)];
+            PlaceComponent(CompList->At<TCompRec>(k), h.X, h.Y, h.Rotation, h.Bottom);
+        }
+        WindowList->Clear();
+        state.ResumeTiming();
+        CollectInWindow(BoardRect);
+        listed = WindowList->Count();
+        if (state.range(1) == 0) {
+            SpreadInWindow(BoardRect, nullptr, false);
+            SpreadInWindow(BoardRect, nullptr, false);
+        } else {
+            ShrinkToAnchor(RectCentre(BoardRect), nullptr);
+        }
+        ReleaseWindowList(nullptr, false);
+    }
+    SetSortedWindowPicks(true);
+    state.counters["moved"] = static_cast<double>(listed);
+}
+BENCHMARK(PostPlacement)
+    ->ArgNames({"components", "shrink", "walk"})
+    ->Args({1000, 0, 0})
+    ->Args({1000, 0, 1})
+    ->Args({10000, 0, 0})
+    ->Args({10000, 0, 1})
+    ->Args({10000, 1, 0})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
