@@ -19,8 +19,9 @@
 //   live grid, for the move's drop to put it back. The automatic one does
 //   none of that and changes the placement through ChangeCompPlacement
 //   without rebuilding nets.
-// - The automatic phase leaves DecapTarget none, whether it ends or is
-//   stopped by Escape.
+// - The automatic phase expects the marks cleared (ClearAllCompMarks) and
+//   nets as the run keeps them; it leaves DecapTarget none, whether it ends
+//   or is stopped by Escape. The caller updates the live grid's score.
 #pragma once
 
 #include "addin/model/Records.h"

@@ -141,15 +141,15 @@ TEST_F(Decap, EachSiteWorkedOutByHand) {
         ASSERT_TRUE(Find(c1, x, y)) << row.why;
         EXPECT_EQ(PlacementOf(c1), row.placement) << row.why;
         EXPECT_EQ(c1->Rect, row.rect) << row.why;
-        EXPECT_EQ(TIntPoint(x, y), TIntPoint(c1->X, c1->Y)) << row.why;
+        EXPECT_EQ((TIntPoint{x, y}), (TIntPoint{c1->X, c1->Y})) << row.why;
         EXPECT_EQ(PendingRotation, c1->Rotation) << row.why;
         EXPECT_EQ(PendingSide, c1->Bottom) << row.why;
-        EXPECT_EQ(GrabOffset, TIntPoint(0, 0)) << row.why;
+        EXPECT_EQ(GrabOffset, (TIntPoint{0, 0})) << row.why;
         EXPECT_EQ(DecapTarget, u1) << row.why;
         EXPECT_EQ(u1->Mark, 1) << row.why;
         EXPECT_EQ(u1->DecapCount, 0) << "counted by the caller: " << row.why;
         EXPECT_EQ(DragClearance, 50) << row.why;
-        EXPECT_EQ(TIntPoint(MoveStartX, MoveStartY), TIntPoint(parked.X, parked.Y)) << row.why;
+        EXPECT_EQ((TIntPoint{MoveStartX, MoveStartY}), (TIntPoint{parked.X, parked.Y})) << row.why;
         EXPECT_EQ(LastGoodPlacement.Rect, parked.Rect) << row.why;
         PlaceComponent(c1, parked.X, parked.Y, parked.Rotation, parked.Bottom);
     }
@@ -274,7 +274,7 @@ TEST_F(Decap, ThePanelsStepDoesTheBookkeepingOfAMoveStart) {
     EXPECT_EQ(PlacementOf(c1), "C1 (5000, 5410) 90 top");
     EXPECT_EQ(ConflictList->Count(), 0);
     EXPECT_EQ(other->PushMark, 0);
-    EXPECT_EQ(SavedCursorPos, TIntPoint(123, 456));
+    EXPECT_EQ(SavedCursorPos, (TIntPoint{123, 456}));
     // U1's Rect (4600, 4700, 5400, 5300) grown by 800 div 3 and 600 div 3.
     EXPECT_EQ(ViewRect, (TRectangle{4334, 4500, 5666, 5500}));
     ASSERT_NE(NewestUndoSlot(), nullptr);

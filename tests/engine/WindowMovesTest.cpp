@@ -167,7 +167,7 @@ TEST_F(WindowMoves, ShrinkMovesTheNearestFirstAndTheNetsAfter) {
     const TNetRec* w = near->FirstPin->Net;
     ASSERT_TRUE(w->TreeBuilt);
     for (const TNetNodeRec* n = w->FirstNode; n; n = NextTreeNode(n))
-        EXPECT_EQ(TIntPoint(n->X, n->Y), TIntPoint(n->Pin->X, n->Pin->Y));
+        EXPECT_EQ((TIntPoint{n->X, n->Y}), (TIntPoint{n->Pin->X, n->Pin->Y}));
 }
 
 TEST_F(WindowMoves, SpreadTwiceOverTheSameListInOneUndoStep) {
