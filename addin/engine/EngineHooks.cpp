@@ -1,6 +1,7 @@
 #include "addin/engine/EngineHooks.h"
 
 #include "addin/display/ComponentDrawing.h"
+#include "addin/display/Overlays.h"
 #include "addin/model/ModelState.h"
 
 namespace tarnvell {
@@ -14,8 +15,9 @@ void AnimateOnCanvas(TCompRec* comp, TIntPoint from, TIntPoint to, int32_t step,
 
 }  // namespace
 
-// The animation is the display's from the start.
-TEngineHooks EngineHooks{.AnimateComponentMove = AnimateOnCanvas};
+// The animation and the frames of a window's components are the display's
+// from the start.
+TEngineHooks EngineHooks{.AnimateComponentMove = AnimateOnCanvas, .XorHighlight = XorHighlight};
 
 void ViewEraseComponent(TCompRec* comp, vcl::TCanvas* canvas) {
     if (EngineHooks.EraseComponent) EngineHooks.EraseComponent(comp, canvas);
