@@ -68,6 +68,10 @@ void ViewClearHighlights() {
         HighlightList->Clear();
 }
 
+void ViewEraseDrcMarker(const TDRCError* error, vcl::TCanvas* canvas) {
+    if (EngineHooks.EraseDrcMarker) EngineHooks.EraseDrcMarker(error, canvas);
+}
+
 void RuleDropErrorsOf(const TCompRec* comp) {
     if (EngineHooks.DropDRCErrorsOf) EngineHooks.DropDRCErrorsOf(comp);
 }

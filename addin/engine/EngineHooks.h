@@ -40,6 +40,8 @@ struct TEngineHooks {
     void (*UpdateCongestionMap)(vcl::TCanvas* canvas) = nullptr;
     void (*AddHighlight)(TCompRec* comp) = nullptr;
     void (*ClearHighlights)() = nullptr;
+    // Removes the marker of a rule error that the check takes back.
+    void (*EraseDrcMarker)(const TDRCError* error, vcl::TCanvas* canvas) = nullptr;
     // Component rule check.
     void (*DropDRCErrorsOf)(const TCompRec* comp) = nullptr;
     // Queues the component for the next RecheckDRC.
@@ -62,6 +64,7 @@ void ViewPaintBoard(vcl::TCanvas* canvas);
 void ViewUpdateCongestionMap(vcl::TCanvas* canvas);
 void ViewAddHighlight(TCompRec* comp);
 void ViewClearHighlights();
+void ViewEraseDrcMarker(const TDRCError* error, vcl::TCanvas* canvas);
 void RuleDropErrorsOf(const TCompRec* comp);
 void RuleQueueRecheck(TCompRec* comp);
 void RuleRecheck(TCompRec* comp, vcl::TCanvas* canvas);
