@@ -25,10 +25,6 @@ constexpr int MaxReportedErrors = 100;
 
 vcl::TList recheckList;
 
-void OnBoardReleased() { recheckList.Clear(); }
-
-const bool releaseWatched = (AddBoardReleasedHandler(&OnBoardReleased), true);
-
 using TPair = std::pair<const TCompRec*, const TCompRec*>;
 
 TPair PairOf(const TCompRec* a, const TCompRec* b) {
@@ -44,17 +40,28 @@ struct PairHash {
 };
 
 // The listed error of each pair, so that merging a pair's error does not
-// walk the list. It is built from DRCErrorList at each entry point and kept
-// in step by the routines here; with the spatial index off the list is
-// walked instead, as the straightforward form does.
+// walk the list. The routines here keep it in step with DRCErrorList; a
+// list that changed otherwise (another list, another count or last entry)
+// is read again. With the spatial index off the list is walked instead, as
+// the straightforward form does.
 class TPairErrors {
 public:
+    void Ensure() {
+        const vcl::TList* list = DRCErrorList;
+        if (!valid_ || list != list_ || !list || list->Count() != count_ ||
+            (count_ > 0 && list->Last() != last_))
+            Rebuild();
+    }
     void Rebuild() {
         errors_.clear();
         for (TDRCError* e : Items<TDRCError>(DRCErrorList))
             if (e->CompB) errors_.emplace(PairOf(e->CompA, e->CompB), e);  // the first listed stays
+        Stamp();
     }
-    void Clear() { errors_.clear(); }
+    void Invalidate() {
+        errors_.clear();
+        valid_ = false;
+    }
     TDRCError* Find(const TCompRec* a, const TCompRec* b) const {
         if (!CompIndexEnabled()) {
             for (TDRCError* e : Items<TDRCError>(DRCErrorList))
@@ -66,16 +73,36 @@ public:
     }
     void Added(TDRCError* e) {
         if (e->CompB) errors_.emplace(PairOf(e->CompA, e->CompB), e);
+        Stamp();
     }
 
 private:
+    void Stamp() {
+        valid_ = DRCErrorList != nullptr;
+        list_ = DRCErrorList;
+        count_ = DRCErrorList ? DRCErrorList->Count() : 0;
+        last_ = count_ > 0 ? DRCErrorList->Last() : nullptr;
+    }
+
     std::unordered_map<TPair, TDRCError*, PairHash> errors_;
+    bool valid_ = false;
+    const vcl::TList* list_ = nullptr;
+    int count_ = 0;
+    const void* last_ = nullptr;
 };
 
 TPairErrors& PairErrors() {
     static TPairErrors index;
     return index;
 }
+
+// The errors go with the board's records.
+void OnBoardReleased() {
+    recheckList.Clear();
+    PairErrors().Invalidate();
+}
+
+const bool releaseWatched = (AddBoardReleasedHandler(&OnBoardReleased), true);
 
 int32_t Wrap(int64_t v) { return static_cast<int32_t>(v); }
 
@@ -176,7 +203,7 @@ std::string DRCErrorKindName(int32_t kind) {
 
 void CheckComponentDRC(TCompRec* comp) {
     if (!comp || !DRCErrorList) return;
-    PairErrors().Rebuild();
+    PairErrors().Ensure();
     CheckOne(comp);
 }
 
@@ -231,7 +258,7 @@ void DropDRCErrorsOf(const TCompRec* comp) {
 void ClearDRCErrors() {
     if (DRCErrorList) ClearRecordList<TDRCError>(*DRCErrorList);
     DRCRecheckList->Clear();
-    PairErrors().Clear();
+    PairErrors().Rebuild();
 }
 
 bool FindDRCError(const TCompRec* comp, TDRCError*& error) {

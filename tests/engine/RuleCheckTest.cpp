@@ -237,6 +237,22 @@ TEST_F(RuleCheck, APairsSecondErrorExtendsTheFirst) {
     EXPECT_EQ(found, DRCErrorList->At<TDRCError>(0));
 }
 
+TEST_F(RuleCheck, AnErrorListedOtherwiseIsMergedInto) {
+    TCompRec* a = MakeComp("A", row, 1000, 1000);
+    TCompRec* b = MakeComp("B", row, 1200, 1000);
+    TCompRec* c = MakeComp("C", row, 1000, 1050);
+    CheckComponentDRC(c);
+    ASSERT_EQ(DRCErrorList->Count(), 2);  // C-A, C-B
+    // A pair's error put into the list by other code than the check.
+    auto* listed = NewRecord<TDRCError>();
+    *listed = TDRCError{TRectangle{0, 0, 1, 1}, 1, ConflictOverlap, 0, 0, b, a};
+    DRCErrorList->Add(listed);
+    CheckComponentDRC(a);
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"C-A Collision layer 1 (950, 1000, 1250, 1050) depth 0 clearance 0",
+                                                  "C-B Collision layer 1 (1150, 1000, 1250, 1050) depth 0 clearance 0",
+                                                  "B-A Collision layer 1 (0, 0, 1250, 1050) depth 0 clearance 0"}));
+}
+
 TEST_F(RuleCheck, AGridBelowOneCountsAsOne) {
     DrcCheckGrid = 1;
     DrcCheckSideRot = 1;
