@@ -1,6 +1,8 @@
 #include "addin/engine/EngineHooks.h"
 
 #include "addin/display/ComponentDrawing.h"
+#include "addin/display/Overlays.h"
+#include "addin/engine/RuleCheck.h"
 #include "addin/model/ModelState.h"
 
 namespace tarnvell {
@@ -12,10 +14,19 @@ void AnimateOnCanvas(TCompRec* comp, TIntPoint from, TIntPoint to, int32_t step,
     if (canvas) AnimateComponentMove(comp, from, to, step, *canvas);
 }
 
+void EraseMarkerOnCanvas(const TDRCError* error, vcl::TCanvas* canvas) {
+    if (canvas) DrawDrcMarker(error, *canvas);
+}
+
 }  // namespace
 
-// The animation is the display's from the start.
-TEngineHooks EngineHooks{.AnimateComponentMove = AnimateOnCanvas};
+// The animation and the erasing of rule markers are the display's from the
+// start, the rule-check hooks the engine's own check.
+TEngineHooks EngineHooks{.AnimateComponentMove = AnimateOnCanvas,
+                         .EraseDrcMarker = EraseMarkerOnCanvas,
+                         .DropDRCErrorsOf = DropDRCErrorsOf,
+                         .QueueDRCRecheck = QueueDRCRecheck,
+                         .RecheckDRC = RecheckDRC};
 
 void ViewEraseComponent(TCompRec* comp, vcl::TCanvas* canvas) {
     if (EngineHooks.EraseComponent) EngineHooks.EraseComponent(comp, canvas);

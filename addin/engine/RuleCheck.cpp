@@ -102,7 +102,9 @@ void OnBoardReleased() {
     PairErrors().Invalidate();
 }
 
-const bool releaseWatched = (AddBoardReleasedHandler(&OnBoardReleased), true);
+struct TWatchRelease {
+    TWatchRelease() { AddBoardReleasedHandler(&OnBoardReleased); }
+} watchRelease;
 
 int32_t Wrap(int64_t v) { return static_cast<int32_t>(v); }
 
@@ -269,13 +271,6 @@ bool FindDRCError(const TCompRec* comp, TDRCError*& error) {
             return true;
         }
     return false;
-}
-
-void InstallRuleCheckHooks() {
-    (void)releaseWatched;
-    EngineHooks.DropDRCErrorsOf = &DropDRCErrorsOf;
-    EngineHooks.QueueDRCRecheck = &QueueDRCRecheck;
-    EngineHooks.RecheckDRC = &RecheckDRC;
 }
 
 }  // namespace tarnvell

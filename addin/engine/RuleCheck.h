@@ -17,7 +17,8 @@
 //   their order are those of a walk of every pair (with the index off,
 //   CompIndex.h, the walk is what runs).
 // - Errors are freed when they leave the list. Nothing here draws but the
-//   erasing of the markers of re-checked errors (through EngineHooks).
+//   erasing of the markers of re-checked errors (through EngineHooks, whose
+//   rule-check hooks are these routines from the start).
 // - ConflictList is emptied by every check.
 #pragma once
 
@@ -62,8 +63,5 @@ void DropDRCErrorsOf(const TCompRec* comp);
 void ClearDRCErrors();
 // The first error that names the component.
 bool FindDRCError(const TCompRec* comp, TDRCError*& error);
-
-// Fills the rule-check hooks of the engine (EngineHooks.h) with the above.
-void InstallRuleCheckHooks();
 
 }  // namespace tarnvell

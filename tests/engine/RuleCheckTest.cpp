@@ -375,8 +375,12 @@ TEST_F(RuleCheck, ARecheckTakesBackTheErrorsOfTheQueuedPartsAndChecksEachOnce) {
     EXPECT_EQ(DRCRecheckList->Count(), 0);
 }
 
-TEST_F(RuleCheck, TheHooksCallTheCheck) {
-    InstallRuleCheckHooks();
+// The hooks as the library starts with them, before any test resets them.
+const TEngineHooks StartingHooks = EngineHooks;
+
+TEST_F(RuleCheck, TheEnginesRuleHooksAreTheCheckFromTheStart) {
+    EngineHooks = StartingHooks;
+    EXPECT_NE(EngineHooks.EraseDrcMarker, nullptr) << "the display's";
     DrcCheckGrid = 1;
     TCompRec* a = MakeComp("A", row, 1015, 1000);
     RuleRecheck(a, nullptr);
