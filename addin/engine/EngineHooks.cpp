@@ -2,6 +2,8 @@
 
 #include "addin/display/ComponentDrawing.h"
 #include "addin/display/Overlays.h"
+#include "addin/engine/RuleCheck.h"
+#include "addin/engine/RuleRepair.h"
 #include "addin/model/ModelState.h"
 
 namespace tarnvell {
@@ -13,11 +15,22 @@ void AnimateOnCanvas(TCompRec* comp, TIntPoint from, TIntPoint to, int32_t step,
     if (canvas) AnimateComponentMove(comp, from, to, step, *canvas);
 }
 
+void EraseMarkerOnCanvas(const TDRCError* error, vcl::TCanvas* canvas) {
+    if (canvas) DrawDrcMarker(error, *canvas);
+}
+
 }  // namespace
 
-// The animation and the frames of a window's components are the display's
-// from the start.
-TEngineHooks EngineHooks{.AnimateComponentMove = AnimateOnCanvas, .XorHighlight = XorHighlight};
+// The animation, the frames of a window's components and the erasing of
+// rule markers are the display's from the start, the rule-check hooks and
+// the move that clears a component's conflicts the engine's own.
+TEngineHooks EngineHooks{.AnimateComponentMove = AnimateOnCanvas,
+                         .XorHighlight = XorHighlight,
+                         .EraseDrcMarker = EraseMarkerOnCanvas,
+                         .DropDRCErrorsOf = DropDRCErrorsOf,
+                         .QueueDRCRecheck = QueueDRCRecheck,
+                         .RecheckDRC = RecheckDRC,
+                         .ResolveByMoving = ResolveByMoving};
 
 void ViewEraseComponent(TCompRec* comp, vcl::TCanvas* canvas) {
     if (EngineHooks.EraseComponent) EngineHooks.EraseComponent(comp, canvas);
@@ -72,6 +85,10 @@ void ViewClearHighlights() {
 
 void ViewXorHighlight(const TCompRec* comp) {
     if (EngineHooks.XorHighlight) EngineHooks.XorHighlight(comp);
+}
+
+void ViewEraseDrcMarker(const TDRCError* error, vcl::TCanvas* canvas) {
+    if (EngineHooks.EraseDrcMarker) EngineHooks.EraseDrcMarker(error, canvas);
 }
 
 void RuleDropErrorsOf(const TCompRec* comp) {

@@ -44,6 +44,8 @@ struct TEngineHooks {
     // The exclusive-or frame round one component, outside HighlightList:
     // drawn twice at the same place it is gone.
     void (*XorHighlight)(const TCompRec* comp) = nullptr;
+    // Removes the marker of a rule error that the check takes back.
+    void (*EraseDrcMarker)(const TDRCError* error, vcl::TCanvas* canvas) = nullptr;
     // Component rule check.
     void (*DropDRCErrorsOf)(const TCompRec* comp) = nullptr;
     // Queues the component for the next RecheckDRC.
@@ -71,6 +73,7 @@ void ViewUpdateCongestionMap(vcl::TCanvas* canvas);
 void ViewAddHighlight(TCompRec* comp);
 void ViewClearHighlights();
 void ViewXorHighlight(const TCompRec* comp);
+void ViewEraseDrcMarker(const TDRCError* error, vcl::TCanvas* canvas);
 void RuleDropErrorsOf(const TCompRec* comp);
 void RuleQueueRecheck(TCompRec* comp);
 void RuleRecheck(TCompRec* comp, vcl::TCanvas* canvas);

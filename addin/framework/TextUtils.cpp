@@ -2,7 +2,10 @@
 
 #include "platform/winapi/WinApi.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <system_error>
 
 namespace tarnvell {
 
@@ -29,6 +32,55 @@ std::string TrimStr(std::string_view text) {
     size_t start = 0;
     while (start < end && blank(text[start])) ++start;
     return std::string(text.substr(start, end - start));
+}
+
+namespace {
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool TextToInt(std::string_view text, int32_t& value) {
+    const std::string t = TrimStr(text);
+    size_t i = t.empty() || (t[0] != '+' && t[0] != '-') ? 0 : 1;
+    if (i == t.size()) return false;
+    int64_t v = 0;
+    for (; i < t.size(); ++i) {
+        if (!Digit(t[i])) return false;
+        v = v * 10 + (t[i] - '0');
+        if (v > int64_t{INT32_MAX} + 1) return false;
+    }
+    if (t[0] == '-') v = -v;
+    if (v > INT32_MAX) return false;
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
+bool TextToReal(std::string_view text, double& value) {
+    const std::string t = TrimStr(text);
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    size_t digits = 0;
+    for (; i < t.size() && Digit(t[i]); ++i) ++digits;
+    if (i < t.size() && t[i] == '.')
+        for (++i; i < t.size() && Digit(t[i]); ++i) ++digits;
+    if (digits == 0) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        size_t exponent = 0;
+        for (; i < t.size() && Digit(t[i]); ++i) ++exponent;
+        if (exponent == 0) return false;
+    }
+    if (i != t.size()) return false;
+    // What is left is what from_chars reads, but for a leading plus; it
+    // reads no locale.
+    const char* first = t.data() + (t[0] == '+' ? 1 : 0);
+    double v = 0;
+    auto [end, error] = std::from_chars(first, t.data() + t.size(), v);
+    if (error != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return false;
+    value = v;
+    return true;
 }
 
 bool SameName(std::string_view a, std::string_view b) { return TrimStr(UpperCaseStr(a)) == TrimStr(UpperCaseStr(b)); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,13 @@ std::string UpperCaseStr(std::string_view text);
 std::string LowerCaseStr(std::string_view text);
 // Removes the characters with codes 0 to 32 from the end, then the start.
 std::string TrimStr(std::string_view text);
+// Typed numbers, with the blanks around them (codes 0 to 32) ignored: a
+// decimal integer with an optional sign that fits 32 bits; a real of an
+// optional sign, digits with an optional point and an optional exponent,
+// within the range of a double. False, with value unchanged, for any other
+// text.
+bool TextToInt(std::string_view text, int32_t& value);
+bool TextToReal(std::string_view text, double& value);
 // Both upper-cased (a to z) and trimmed, then compared.
 bool SameName(std::string_view a, std::string_view b);
 // Mode 1 compares the file-name parts, any other mode the whole texts; both

@@ -83,6 +83,8 @@ void SaveMovePlacement(const TCompRec* comp) {
 
 int32_t PlacementLayer(const TCompRec* comp) { return comp->Bottom ? BottomLayer : 1; }
 
+int32_t PlacementGridStep() { return GridStep < 1 ? 1 : GridStep; }
+
 TDRCError* SetDRCErrorLayer(TDRCError* error, bool bottom) {
     error->Layer = bottom ? BottomLayer : 1;
     return error;

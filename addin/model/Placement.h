@@ -38,6 +38,9 @@ void SetPlacement(TCompRec* comp, const TPlacementHead& record);
 void SaveMovePlacement(const TCompRec* comp);
 // BottomLayer for a bottom-side component, else 1.
 int32_t PlacementLayer(const TCompRec* comp);
+// GridStep, taken as 1 when below 1: a rule file may hold 0 or less, and the
+// grid tests divide by it.
+int32_t PlacementGridStep();
 TDRCError* SetDRCErrorLayer(TDRCError* error, bool bottom);
 // Kind from the footprint and the designator's first letter, taken
 // upper-cased.

@@ -24,6 +24,41 @@ TEST(TextUtils, Trim) {
     for (const auto& c : cases) EXPECT_EQ(TrimStr(c.in), c.out) << c.in;
 }
 
+TEST(TextUtils, TypedNumbers) {
+    struct IntCase {
+        const char* text;
+        bool ok;
+        int32_t value;
+    } ints[] = {
+        {"50", true, 50},        {" -7 ", true, -7},       {"+12", true, 12},
+        {"2147483647", true, INT32_MAX}, {"-2147483648", true, INT32_MIN}, {"2147483648", false, 0},
+        {"99999999999", false, 0}, {"", false, 0},         {"-", false, 0},
+        {"1.5", false, 0},       {"12a", false, 0},        {"$20", false, 0},
+        {"1 2", false, 0},
+    };
+    for (const auto& c : ints) {
+        int32_t v = -1;
+        EXPECT_EQ(TextToInt(c.text, v), c.ok) << c.text;
+        EXPECT_EQ(v, c.ok ? c.value : -1) << c.text << ": unchanged when refused";
+    }
+    struct RealCase {
+        const char* text;
+        bool ok;
+        double value;
+    } reals[] = {
+        {"12.5", true, 12.5}, {" -0.25\t", true, -0.25}, {"+3", true, 3},  {".5", true, 0.5},
+        {"7.", true, 7},      {"1e3", true, 1000},       {"2.5E-1", true, 0.25}, {"1e+2", true, 100},
+        {"1e999", false, 0},  {"inf", false, 0},         {"nan", false, 0}, {"0x10", false, 0},
+        {"1,5", false, 0},    {"e5", false, 0},          {"1e", false, 0},  {".", false, 0},
+        {"", false, 0},       {"abc", false, 0},         {"--1", false, 0},
+    };
+    for (const auto& c : reals) {
+        double v = -1;
+        EXPECT_EQ(TextToReal(c.text, v), c.ok) << c.text;
+        EXPECT_EQ(v, c.ok ? c.value : -1) << c.text;
+    }
+}
+
 TEST(TextUtils, NameComparisons) {
     struct Case {
         const char* a;
