@@ -41,6 +41,9 @@ void DrawCongestionCell(int32_t value, int32_t capacity, vcl::TCanvas& canvas, c
     const int32_t fill = CongestionColor(value, capacity);
     vcl::TPen& pen = canvas.Pen();
     pen.SetMode(vcl::pmCopy);
+    // One pixel whatever an overlay left, so that a cell stays inside its
+    // rectangle.
+    pen.SetWidth(0);
     pen.SetColor(fill);
     canvas.Brush().SetColor(fill);
     canvas.Brush().SetStyle(vcl::bsSolid);

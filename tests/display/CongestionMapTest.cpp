@@ -83,6 +83,17 @@ TEST_F(CongestionMap, TheFanoutMapStartsTwoBelowTheCapacity) {
     EXPECT_EQ(Inside(2), Untouched);
 }
 
+TEST_F(CongestionMap, ACellStaysInsideItsRectangleWhateverPenWasLeft) {
+    Cell(0, Capacity);
+    canvas().Pen().SetWidth(5);
+    canvas().Pen().SetMode(vcl::pmXor);
+    DrawCongestionMap(canvas());
+    EXPECT_EQ(At(19, 70), ColorNearlyCongested);
+    EXPECT_EQ(At(20, 70), Untouched);
+    EXPECT_EQ(At(10, 50), ColorNearlyCongested);
+    EXPECT_EQ(At(10, 49), Untouched);
+}
+
 TEST_F(CongestionMap, ColoursAreReadAtEachDrawing) {
     Cell(0, Capacity);
     ColorNearlyCongested = 0x112233;
