@@ -21,7 +21,6 @@
 #include "addin/display/BoardPainter.h"
 #include "addin/display/BoardView.h"
 #include "addin/display/ComponentDrawing.h"
-#include "addin/display/Shapes.h"
 #include "addin/model/CongestionGrid.h"
 #include "addin/model/Lookups.h"
 #include "addin/model/ModelState.h"
@@ -72,12 +71,7 @@ void Draw(vcl::TCanvas& canvas, int width, int height) {
     canvas.FillRect(vcl::Rect(0, 0, width, height));
     ZoomToRect(WholePicture());
     ShowKeepOut = ShowTopSilk = ShowBottomSilk = ShowClasses = 1;
-    canvas.Brush().SetColor(ColorKeepOut);
-    canvas.Brush().SetStyle(vcl::bsBDiagonal);
-    for (const TObstacleRec* o : Items<TObstacleRec>(KeepOutList)) {
-        DrawFreePrimitives(o->Shapes, KeepOutLayer, canvas, true);
-        DrawFreePrimitives(o->Shapes, SecondKeepOutLayer, canvas, true);
-    }
+    DrawKeepOuts(canvas);
     ShowDesignators = 0;
     for (int32_t layer = 1; layer <= BottomLayer; ++layer)
         for (const TCompRec* c : Items<TCompRec>(CompList)) DrawComponent(canvas, c, layer, DrawMode::Copy);
