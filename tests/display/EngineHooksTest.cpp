@@ -113,9 +113,14 @@ TEST_F(EngineHooks, HighlightsAreKeptWithoutABoardCanvasAndDrawnWithOne) {
     EXPECT_EQ(HighlightList->Count(), 1);
     ViewClearHighlights();
     EXPECT_EQ(HighlightList->Count(), 0);
+    ViewXorHighlight(a);
     EXPECT_EQ(Differences(before, Snapshot()), 0);
 
     BoardCanvas = &canvas();
+    ViewXorHighlight(a);
+    EXPECT_GT(Differences(before, Snapshot()), 20) << "a frame outside the list";
+    ViewXorHighlight(a);
+    EXPECT_EQ(Differences(before, Snapshot()), 0);
     ViewAddHighlight(a);
     EXPECT_GT(Differences(before, Snapshot()), 20) << "the frame";
     ViewClearHighlights();
