@@ -1,4 +1,4 @@
-// tv-drawboard BOARD OUT.png [WIDTH HEIGHT]
+// tv-drawboard [--paint | --congestion] BOARD OUT.png [WIDTH HEIGHT]
 //
 // Reads a board file into the stand-in PCB editor, imports it into the
 // add-in's model as the placement window does, and draws the keep-out
@@ -8,12 +8,21 @@
 // designators are drawn last, over every pad, so that each one can be read
 // at a zoom where a small part's pads would cover it.
 //
+// --paint draws the window's picture instead, as the board painter makes it
+// with the view options' defaults and the ratsnest, the designators and a
+// grid of lines every 100 mil shown; the nets take their classes as the
+// document's start gives them, so a class's nets show in its colour and a
+// hidden class (the power nets) leaves the ratsnest. --congestion
+// paints the same with the live congestion grid on, so that its map shows.
+//
 // Exit codes: 0 written, 1 the board could not be imported or the picture
 // not written, 2 bad usage or a board file that cannot be read.
 #include "addin/board/BoardImport.h"
+#include "addin/display/BoardPainter.h"
 #include "addin/display/BoardView.h"
 #include "addin/display/ComponentDrawing.h"
-#include "addin/display/Shapes.h"
+#include "addin/model/CongestionGrid.h"
+#include "addin/model/Lookups.h"
 #include "addin/model/ModelState.h"
 #include "host/pcbeditor/EditorStub.h"
 #include "platform/vcl/Graphics.h"
@@ -25,13 +34,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 using namespace tarnvell;
 
 namespace {
 
+enum class Mode { Components, Paint, Congestion };
+
 int Usage() {
-    std::fprintf(stderr, "usage: tv-drawboard BOARD OUT.png [WIDTH HEIGHT]\n");
+    std::fprintf(stderr, "usage: tv-drawboard [--paint | --congestion] BOARD OUT.png [WIDTH HEIGHT]\n");
     return 2;
 }
 
@@ -59,12 +71,7 @@ void Draw(vcl::TCanvas& canvas, int width, int height) {
     canvas.FillRect(vcl::Rect(0, 0, width, height));
     ZoomToRect(WholePicture());
     ShowKeepOut = ShowTopSilk = ShowBottomSilk = ShowClasses = 1;
-    canvas.Brush().SetColor(ColorKeepOut);
-    canvas.Brush().SetStyle(vcl::bsBDiagonal);
-    for (const TObstacleRec* o : Items<TObstacleRec>(KeepOutList)) {
-        DrawFreePrimitives(o->Shapes, KeepOutLayer, canvas, true);
-        DrawFreePrimitives(o->Shapes, SecondKeepOutLayer, canvas, true);
-    }
+    DrawKeepOuts(canvas);
     ShowDesignators = 0;
     for (int32_t layer = 1; layer <= BottomLayer; ++layer)
         for (const TCompRec* c : Items<TCompRec>(CompList)) DrawComponent(canvas, c, layer, DrawMode::Copy);
@@ -80,9 +87,53 @@ void Draw(vcl::TCanvas& canvas, int width, int height) {
         for (const TCompRec* c : Items<TCompRec>(CompList)) DrawComponent(canvas, c, layer, DrawMode::Copy);
 }
 
+// The window's picture through the board painter.
+void Paint(vcl::TCanvas& canvas, int width, int height, Mode mode) {
+    WindowOrigin = TIntPoint{0, 0};
+    WindowSize = TIntPoint{width, height};
+    ViewRect = WholePicture();
+    ShowTopLayer = ShowBottomLayer = ShowTopSilk = ShowBottomSilk = ShowKeepOut = ShowClasses = 1;
+    ShowDrcErrors = 1;
+    ShowRatsnest = ShowDesignators = 1;
+    ShowGrid = 1;
+    GridDots = 0;
+    GridStep = 100 * UnitScale;
+    // The classes as the document's start applies them: a board without net
+    // classes gets the automatic power class, then every net takes its class
+    // and, with one, the class's ratsnest display.
+    if (NetClassList->Count() == 0) AutoDetectPowerClass();
+    for (TNetRec* net : Items<TNetRec>(NetList)) {
+        net->ClassIndex = NetClassIndexOfNet(net);
+        if (net->ClassIndex >= 0) net->InRatsnest = NetClassList->At<TNetClassRec>(net->ClassIndex)->Display;
+    }
+    if (mode == Mode::Congestion) {
+        // The router the document starts with gives the cells' capacity.
+        RouterIndex = 1;
+        CongCapacity = RouterTable[RouterIndex].Efficiency;
+        BuildCongestionGrid();
+        FillCongestionGrid();
+        LiveCongestion = 1;
+    }
+    BoardCanvas = &canvas;
+    PaintBoard(canvas);
+    BoardCanvas = nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    Mode mode = Mode::Components;
+    if (argc > 1 && argv[1][0] == '-') {
+        const std::string_view option = argv[1];
+        if (option == "--paint")
+            mode = Mode::Paint;
+        else if (option == "--congestion")
+            mode = Mode::Congestion;
+        else
+            return Usage();
+        --argc;
+        ++argv;
+    }
     if (argc != 3 && argc != 5) return Usage();
     int width = 1280, height = 960;
     if (argc == 5) {
@@ -117,7 +168,10 @@ int main(int argc, char** argv) {
     }
     vcl::TBitmap bitmap;
     bitmap.SetSize(width, height);
-    Draw(bitmap.Canvas(), width, height);
+    if (mode == Mode::Components)
+        Draw(bitmap.Canvas(), width, height);
+    else
+        Paint(bitmap.Canvas(), width, height, mode);
     if (!bitmap.SaveToPngFile(out)) {
         std::fprintf(stderr, "tv-drawboard: %s: %s\n", out.c_str(), std::strerror(errno));
         return 1;

@@ -21,7 +21,37 @@ bool Shown(const TPinRec* pin, const TCompRec* comp) {
     return pin && pin->Owner && (pin->Owner == comp || pin->Owner->Placed);
 }
 
+// Every edge of the net's tree between two pins.
+void DrawNetEdges(vcl::TCanvas& canvas, const TNetRec* net) {
+    if (!net->FirstNode) return;
+    TNetNodeRec* partner = net->FirstNode;
+    for (TNetNodeRec* node = NextTreeEdge(net->FirstNode, partner); node; node = NextTreeEdge(node, partner)) {
+        const TPinRec* a = node->Pin;
+        const TPinRec* b = partner ? partner->Pin : nullptr;
+        if (a && b) Line(canvas, a->X, a->Y, b->X, b->Y);
+    }
+}
+
 }  // namespace
+
+void DrawBoardRatsnest(vcl::TCanvas& canvas) {
+    vcl::TPen& pen = canvas.Pen();
+    pen.SetWidth(0);
+    pen.SetStyle(vcl::psSolid);
+    pen.SetMode(vcl::pmCopy);
+    for (const TNetRec* net : Items<TNetRec>(NetList)) {
+        bool shown = net->InRatsnest;
+        int32_t colour = net->HostColor;
+        if (NetClassList && net->ClassIndex >= 0 && net->ClassIndex < NetClassList->Count()) {
+            const TNetClassRec* cls = NetClassList->At<TNetClassRec>(net->ClassIndex);
+            colour = cls->Color;
+            shown = shown && cls->Display;
+        }
+        if (!shown) continue;
+        pen.SetColor(colour);
+        DrawNetEdges(canvas, net);
+    }
+}
 
 void DrawComponentRatsnest(vcl::TCanvas& canvas, const TCompRec* comp, int32_t colour) {
     if (!comp || !RectsOverlap(comp->Rect, BoardRect)) return;

@@ -1,9 +1,10 @@
-// Lines of the nets' trees drawn over the board: the ratsnest of one
-// component and the connections that the congestion analysis could not
-// route.
+// Lines of the nets' trees drawn over the board: the ratsnest of the board
+// and of one component, and the connections that the congestion analysis
+// could not route.
 //
 // Contract: nets are told apart by identity, so two nets whose names differ
-// only in case are both drawn. Nodes without a pin are left out.
+// only in case are both drawn. Nodes without a pin are left out. A net class
+// index that names no entry of NetClassList counts as no class.
 #pragma once
 
 #include "addin/model/Records.h"
@@ -21,6 +22,11 @@ namespace tarnvell {
 // left; an edge is drawn when each of its ends belongs to the component or
 // to a placed component. Nothing when the component's Rect misses BoardRect.
 void DrawComponentRatsnest(vcl::TCanvas& canvas, const TCompRec* comp, int32_t colour);
+
+// Every shown net's tree, edge by edge, with the copy pen of width 0: a net
+// of a class in the class's colour, and only while the class is displayed;
+// a net without class in its host colour.
+void DrawBoardRatsnest(vcl::TCanvas& canvas);
 
 // The node a connection line to this node starts from: the tree node it
 // joined; for a chain node, the previous one; for the root, its first child;
