@@ -1071,17 +1071,22 @@ TCustomControl::TCustomControl(TComponent* owner)
 
 TCustomControl::~TCustomControl() = default;
 
-void TCustomControl::PaintWindow(uint32_t dc) {
-    canvas_->SetHandle(dc);
-    canvas_->Font().Assign(Font());
-    canvas_->Brush().Assign(Brush());
+void TControlCanvas::PaintWith(uint32_t dc, const TFont& font, const TBrush& brush,
+                               const std::function<void()>& paint) {
+    SetHandle(dc);
+    Font().Assign(font);
+    Brush().Assign(brush);
     try {
-        Paint();
+        paint();
     } catch (...) {
-        canvas_->SetHandle(0);
+        SetHandle(0);
         throw;
     }
-    canvas_->SetHandle(0);
+    SetHandle(0);
+}
+
+void TCustomControl::PaintWindow(uint32_t dc) {
+    canvas_->PaintWith(dc, Font(), Brush(), [this] { Paint(); });
 }
 
 }  // namespace vcl

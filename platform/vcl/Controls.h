@@ -352,6 +352,9 @@ public:
     void SetHandle(uint32_t dc) override;
     // Gives back the context that the canvas took for itself, if any.
     void FreeHandle();
+    // Runs paint with the paint's context, the control's font and brush
+    // taken afresh; the context is let go afterwards, also on an error.
+    void PaintWith(uint32_t dc, const TFont& font, const TBrush& brush, const std::function<void()>& paint);
 
 protected:
     void CreateHandle() override;

@@ -86,16 +86,7 @@ void TForm::Paint() {
 }
 
 void TForm::PaintWindow(uint32_t dc) {
-    canvas_->SetHandle(dc);
-    canvas_->Font().Assign(Font());
-    canvas_->Brush().Assign(Brush());
-    try {
-        Paint();
-    } catch (...) {
-        canvas_->SetHandle(0);
-        throw;
-    }
-    canvas_->SetHandle(0);
+    canvas_->PaintWith(dc, Font(), Brush(), [this] { Paint(); });
 }
 
 void TForm::CreateParams(TCreateParams& p) {

@@ -276,16 +276,26 @@ void TIniFile::WriteBool(const std::string& section, const std::string& key, boo
     WriteString(section, key, value ? "1" : "0");
 }
 
-void TIniFile::ReadSection(const std::string& section, TStringList& keys) const {
-    keys.Clear();
-    Image& img = ImageOf(path_);
+namespace {
+
+// Calls visit with each key and value of the section, in file order.
+template <typename Visit>
+void ForEachKey(const std::string& path, const std::string& section, Visit visit) {
+    Image& img = ImageOf(path);
     const auto* s = img.Find(section);
     if (!s) return;
     for (size_t line : s->keyLines) {
         std::string k, v;
         Image::SplitKey(img.lines[line], k, v);
-        keys.Add(k);
+        visit(k, v);
     }
+}
+
+}  // namespace
+
+void TIniFile::ReadSection(const std::string& section, TStringList& keys) const {
+    keys.Clear();
+    ForEachKey(path_, section, [&](const std::string& k, const std::string&) { keys.Add(k); });
 }
 
 void TIniFile::ReadSections(TStringList& sections) const {
@@ -300,14 +310,7 @@ void TIniFile::ReadSections(TStringList& sections) const {
 
 void TIniFile::ReadSectionValues(const std::string& section, TStringList& items) const {
     items.Clear();
-    Image& img = ImageOf(path_);
-    const auto* s = img.Find(section);
-    if (!s) return;
-    for (size_t line : s->keyLines) {
-        std::string k, v;
-        Image::SplitKey(img.lines[line], k, v);
-        items.Add(k + "=" + v);
-    }
+    ForEachKey(path_, section, [&](const std::string& k, const std::string& v) { items.Add(k + "=" + v); });
 }
 
 bool TIniFile::SectionExists(const std::string& section) const { return ImageOf(path_).Find(section) != nullptr; }
