@@ -1,6 +1,7 @@
 #include "addin/model/Legality.h"
 
 #include "addin/model/CompIndex.h"
+#include "addin/model/FreeSiteCache.h"
 #include "addin/model/Geometry.h"
 #include "addin/model/ModelState.h"
 #include "addin/model/Placement.h"
@@ -187,12 +188,6 @@ void FindFreeBands(const TCompRec* comp, TRectangle& bandH, TRectangle& bandV) {
         if (takesPart(p)) LimitY(bandV, comp, p, ExtraClearance(p, g));
 }
 
-void FindFreeSites(vcl::TList& sites, const vcl::TList& comps, int32_t side, int32_t margin) {
-    for (TCompRec* q : Items<TCompRec>(comps))
-        if (q->Placed && CompOccupies(q, side)) CollectFreeSitesAround(q, sites, side, margin);
-    if (sites.Count() == 0) sites.Add(NewRecord<TFreeSiteRec>(BoardRect, side));
-}
-
 namespace {
 
 enum class Edge { Above, Below, Left, Right };
@@ -229,39 +224,68 @@ void CutSide(TRectangle& site, Edge edge, const TRectangle& r, const TRectangle&
 
 }  // namespace
 
-void CollectFreeSitesAround(const TCompRec* comp, vcl::TList& sites, int32_t side, int32_t margin) {
+int64_t FreeSiteReach(int32_t margin) { return std::max<int64_t>(int64_t{MaxCompClearance()} - margin, 0); }
+
+void TraceFreeSite(const TCompRec* comp, int edge, int32_t side, int32_t margin, int64_t reach, TFreeSiteTrace& trace) {
     const TRectangle& c = comp->Rect;
     const int64_t b = ExtraClearance(comp, margin);
-    const int64_t reach = std::max<int64_t>(int64_t{MaxCompClearance()} - margin, 0);
     auto obstacle = [&](const TCompRec* p) { return p != comp && p->Placed && CompOccupies(p, side); };
-
-    const Edge edges[4] = {Edge::Above, Edge::Below, Edge::Left, Edge::Right};
-    TRectangle site[4] = {
-        {c.x1, Wrap(c.y2 + b + 1), c.x2, BoardRect.y2},
-        {c.x1, BoardRect.y1, c.x2, Wrap(c.y1 - b - 1)},
-        {BoardRect.x1, c.y1, Wrap(c.x1 - b - 1), c.y2},
-        {Wrap(c.x2 + b + 1), c.y1, BoardRect.x2, c.y2},
-    };
-    for (int k = 0; k < 4; ++k) {
-        for (TCompRec* p : Near(site[k], reach, Candidates()))
-            if (obstacle(p)) PullFarEdge(site[k], edges[k], GrowRect(p->Rect, ExtraClearance(p, margin)));
-        for (TObstacleRec* o : Items<TObstacleRec>(KeepOutList)) PullFarEdge(site[k], edges[k], o->Rect);
-
-        if (k < 2) {
-            site[k].x1 = BoardRect.x1;
-            site[k].x2 = BoardRect.x2;
-        } else {
-            site[k].y1 = BoardRect.y1;
-            site[k].y2 = BoardRect.y2;
-        }
-
-        for (TCompRec* p : Near(site[k], reach, Candidates()))
-            if (obstacle(p)) CutSide(site[k], edges[k], GrowRect(p->Rect, ExtraClearance(p, margin)), c, false);
-        for (TObstacleRec* o : Items<TObstacleRec>(KeepOutList)) CutSide(site[k], edges[k], o->Rect, c, true);
+    const Edge e = static_cast<Edge>(edge);
+    TRectangle site;
+    switch (e) {
+        case Edge::Above: site = {c.x1, Wrap(c.y2 + b + 1), c.x2, BoardRect.y2}; break;
+        case Edge::Below: site = {c.x1, BoardRect.y1, c.x2, Wrap(c.y1 - b - 1)}; break;
+        case Edge::Left: site = {BoardRect.x1, c.y1, Wrap(c.x1 - b - 1), c.y2}; break;
+        case Edge::Right: site = {Wrap(c.x2 + b + 1), c.y1, BoardRect.x2, c.y2}; break;
     }
-    for (const TRectangle& s : site)
-        if (int64_t{s.x2} - s.x1 > 2 * int64_t{margin} && int64_t{s.y2} - s.y1 > 2 * int64_t{margin})
-            sites.Add(NewRecord<TFreeSiteRec>(s, side));
+    trace.Start = site;
+    for (TCompRec* p : Near(site, reach, Candidates()))
+        if (obstacle(p)) PullFarEdge(site, e, GrowRect(p->Rect, ExtraClearance(p, margin)));
+    for (TObstacleRec* o : Items<TObstacleRec>(KeepOutList)) PullFarEdge(site, e, o->Rect);
+
+    if (e == Edge::Above || e == Edge::Below) {
+        site.x1 = BoardRect.x1;
+        site.x2 = BoardRect.x2;
+    } else {
+        site.y1 = BoardRect.y1;
+        site.y2 = BoardRect.y2;
+    }
+    trace.Widened = site;
+    for (TCompRec* p : Near(site, reach, Candidates()))
+        if (obstacle(p)) CutSide(site, e, GrowRect(p->Rect, ExtraClearance(p, margin)), c, false);
+    for (TObstacleRec* o : Items<TObstacleRec>(KeepOutList)) CutSide(site, e, o->Rect, c, true);
+    trace.Site = site;
+}
+
+bool FreeSiteWideEnough(const TRectangle& s, int32_t margin) {
+    return int64_t{s.x2} - s.x1 > 2 * int64_t{margin} && int64_t{s.y2} - s.y1 > 2 * int64_t{margin};
+}
+
+namespace {
+
+void CollectAround(const TCompRec* comp, vcl::TList& sites, int32_t side, int32_t margin, int64_t reach) {
+    TFreeSiteTrace trace[4];
+    for (int k = 0; k < 4; ++k) TraceFreeSite(comp, k, side, margin, reach, trace[k]);
+    for (const TFreeSiteTrace& t : trace)
+        if (FreeSiteWideEnough(t.Site, margin)) sites.Add(NewRecord<TFreeSiteRec>(t.Site, side));
+}
+
+}  // namespace
+
+void CollectFreeSitesAround(const TCompRec* comp, vcl::TList& sites, int32_t side, int32_t margin) {
+    CollectAround(comp, sites, side, margin, FreeSiteReach(margin));
+}
+
+void FindFreeSitesDirect(vcl::TList& sites, const vcl::TList& comps, int32_t side, int32_t margin) {
+    const int64_t reach = FreeSiteReach(margin);
+    for (TCompRec* q : Items<TCompRec>(comps))
+        if (q->Placed && CompOccupies(q, side)) CollectAround(q, sites, side, margin, reach);
+    if (sites.Count() == 0) sites.Add(NewRecord<TFreeSiteRec>(BoardRect, side));
+}
+
+void FindFreeSites(vcl::TList& sites, const vcl::TList& comps, int32_t side, int32_t margin) {
+    if (&comps == CompList && FindCachedFreeSites(sites, side, margin)) return;
+    FindFreeSitesDirect(sites, comps, side, margin);
 }
 
 }  // namespace tarnvell

@@ -65,10 +65,33 @@ bool ComponentsAt(int32_t x, int32_t y);
 // the nearest other component (grown by its extra clearance) on each side.
 void FindFreeBands(const TCompRec* comp, TRectangle& bandH, TRectangle& bandV);
 // Free rectangles above, below, left and right of each placed component of
-// comps that occupies the side; the whole board when none is found.
+// comps that occupies the side, component by component in list order; the
+// whole board when none is found. Over CompList itself the sites come from
+// the free-site cache (FreeSiteCache.h), which gives what the direct form
+// gives.
 void FindFreeSites(vcl::TList& sites, const vcl::TList& comps, int32_t side, int32_t margin);
+// The same, each component's sites computed afresh.
+void FindFreeSitesDirect(vcl::TList& sites, const vcl::TList& comps, int32_t side, int32_t margin);
 // Up to four free rectangles next to one component, each wider and taller
 // than 2 x margin.
 void CollectFreeSitesAround(const TCompRec* comp, vcl::TList& sites, int32_t side, int32_t margin);
+
+// One of those four rectangles (edge 0 above, 1 below, 2 left, 3 right)
+// before the size test, with the two rectangles it was narrowed from: the
+// depth pass starts at Start and the width pass at Widened. Each pass only
+// pulls edges inward, so an obstacle (a placed component of the side grown
+// by its extra clearance, or a keep-out) that does not strictly overlap the
+// pass's first rectangle never meets it later and changes nothing.
+struct TFreeSiteTrace {
+    TRectangle Start;
+    TRectangle Widened;
+    TRectangle Site;
+};
+// How far beyond its Rect any component's grown rectangle reaches for the
+// margin: the candidates' reach of the searches.
+int64_t FreeSiteReach(int32_t margin);
+void TraceFreeSite(const TCompRec* comp, int edge, int32_t side, int32_t margin, int64_t reach, TFreeSiteTrace& trace);
+// Wider and taller than 2 x margin: a site that is reported.
+bool FreeSiteWideEnough(const TRectangle& site, int32_t margin);
 
 }  // namespace tarnvell
