@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarnvell {
 
@@ -72,26 +73,12 @@ void FindFreeBands(const TCompRec* comp, TRectangle& bandH, TRectangle& bandV);
 void FindFreeSites(vcl::TList& sites, const vcl::TList& comps, int32_t side, int32_t margin);
 // The same, each component's sites computed afresh.
 void FindFreeSitesDirect(vcl::TList& sites, const vcl::TList& comps, int32_t side, int32_t margin);
+// Both as plain values appended to a vector, for searches that read the
+// sites once and drop them.
+void FindFreeSites(std::vector<TFreeSiteRec>& sites, const vcl::TList& comps, int32_t side, int32_t margin);
+void FindFreeSitesDirect(std::vector<TFreeSiteRec>& sites, const vcl::TList& comps, int32_t side, int32_t margin);
 // Up to four free rectangles next to one component, each wider and taller
 // than 2 x margin.
 void CollectFreeSitesAround(const TCompRec* comp, vcl::TList& sites, int32_t side, int32_t margin);
-
-// One of those four rectangles (edge 0 above, 1 below, 2 left, 3 right)
-// before the size test, with the two rectangles it was narrowed from: the
-// depth pass starts at Start and the width pass at Widened. Each pass only
-// pulls edges inward, so an obstacle (a placed component of the side grown
-// by its extra clearance, or a keep-out) that does not strictly overlap the
-// pass's first rectangle never meets it later and changes nothing.
-struct TFreeSiteTrace {
-    TRectangle Start;
-    TRectangle Widened;
-    TRectangle Site;
-};
-// How far beyond its Rect any component's grown rectangle reaches for the
-// margin: the candidates' reach of the searches.
-int64_t FreeSiteReach(int32_t margin);
-void TraceFreeSite(const TCompRec* comp, int edge, int32_t side, int32_t margin, int64_t reach, TFreeSiteTrace& trace);
-// Wider and taller than 2 x margin: a site that is reported.
-bool FreeSiteWideEnough(const TRectangle& site, int32_t margin);
 
 }  // namespace tarnvell

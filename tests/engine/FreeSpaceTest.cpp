@@ -66,7 +66,7 @@ TEST_F(FreeSpace, TheCornerWithTheLeastWireLength) {
     EXPECT_EQ(DrawLog::Lines(),
               (std::vector<std::string>{"erase C", "draw C 1 4", "animate C (20000, 20000) (9800, 5651) 2",
                                         "draw C 1 4", "draw C 16 4"}));
-    EXPECT_EQ(search.Sites.Count(), 0) << "the sites are freed";
+    EXPECT_TRUE(search.Sites.empty()) << "the sites are dropped";
 }
 
 TEST_F(FreeSpace, TheStraightforwardSearchChoosesTheSameCorner) {

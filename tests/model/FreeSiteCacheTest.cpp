@@ -210,6 +210,7 @@ TEST_F(FreeSiteCache, GivesTheDirectSitesAfterEveryChange) {
     EXPECT_GT(st.Calls, 1000u);
     EXPECT_LT(st.FullRecomputes * 4, st.Calls) << "most calls recompute only some sites";
     EXPECT_LT(st.Recomputed * 4, st.Edges * 3) << "many sites are kept from call to call";
+    EXPECT_GT(st.Widened, 0u) << "some sites are recomputed from their widened rectangle";
 }
 
 TEST_F(FreeSiteCache, DeclinesCoordinatesNearTheLimits) {
@@ -219,13 +220,12 @@ TEST_F(FreeSiteCache, DeclinesCoordinatesNearTheLimits) {
     TCompRec* far = CompList->At<TCompRec>(3);
     PlaceComponent(far, 1500000000, 0, 0, false);
     far->Placed = 1;
-    vcl::TList sites;
-    EXPECT_FALSE(FindCachedFreeSites(sites, SideBoth, 10));
-    EXPECT_EQ(sites.Count(), 0);
+    std::vector<TFreeSiteRec> sites;
+    EXPECT_FALSE(AppendCachedFreeSites(sites, SideBoth, 10));
+    EXPECT_TRUE(sites.empty());
     EXPECT_EQ(Cached(SideBoth, 10), Direct(SideBoth, 10)) << "the direct form answers";
     PlaceComponent(far, 5000, 5000, 0, false);
-    EXPECT_TRUE(FindCachedFreeSites(sites, SideBoth, 10));
-    ClearRecordList<TFreeSiteRec>(sites);
+    EXPECT_TRUE(AppendCachedFreeSites(sites, SideBoth, 10));
     EXPECT_EQ(Cached(SideBoth, 10), Direct(SideBoth, 10));
 }
 
