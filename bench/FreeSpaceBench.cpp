@@ -135,6 +135,7 @@ BENCHMARK(PlaceLargeComponents)
     ->Args({1000, 1, 0})
     ->Args({10000, 0, 40})
     ->Args({10000, 1, 40})
+    ->Args({10000, 1, 400})
     ->Args({10000, 1, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
