@@ -29,6 +29,48 @@ constexpr int64_t WideCells = 64;
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
+// The cells of an nx x ny grid in rings around cell (cx, cy), which may lie
+// outside it, nearest ring first. A point in ring r lies more than (r - 1)
+// cells of the given size from any point of the centre cell, so the walk
+// ends once best is at most that.
+template <class Visit>
+int64_t InRings(int64_t cx, int64_t cy, int64_t nx, int64_t ny, int64_t size, int64_t best, Visit&& visit) {
+    auto cell = [&](int64_t x, int64_t y) {
+        if (x >= 0 && x < nx && y >= 0 && y < ny) visit(static_cast<size_t>(y * nx + x), best);
+    };
+    const int64_t r0 = std::max<int64_t>({0, -cx, cx - (nx - 1), -cy, cy - (ny - 1)});
+    const int64_t r1 = std::max<int64_t>({cx, (nx - 1) - cx, cy, (ny - 1) - cy});
+    for (int64_t r = r0; r <= r1; ++r) {
+        if (r >= 1 && best != None && best <= (r - 1) * size) break;
+        if (r == 0) {
+            cell(cx, cy);
+            continue;
+        }
+        for (int64_t x = std::max<int64_t>(0, cx - r); x <= std::min(nx - 1, cx + r); ++x) {
+            cell(x, cy - r);
+            cell(x, cy + r);
+        }
+        for (int64_t y = std::max<int64_t>(0, cy - r + 1); y <= std::min(ny - 1, cy + r - 1); ++y) {
+            cell(cx - r, y);
+            cell(cx + r, y);
+        }
+    }
+    return best;
+}
+
+// Cells over a box for about n points.
+struct Cells {
+    int64_t x0, y0, size;
+    int64_t nx, ny;
+    Cells(int64_t x1, int64_t y1, int64_t x2, int64_t y2, size_t n) : x0(x1), y0(y1) {
+        const int64_t w = x2 - x1 + 1, h = y2 - y1 + 1;
+        const int64_t side = std::max<int64_t>(1, static_cast<int64_t>(std::sqrt(static_cast<double>(n))));
+        size = std::max<int64_t>(1, (std::max(w, h) + side - 1) / side);
+        nx = (w + size - 1) / size;
+        ny = (h + size - 1) / size;
+    }
+};
+
 }  // namespace
 
 void TCornerCosts::Prepare(const TCompRec* comp) {
@@ -92,10 +134,20 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
         // pins, moving ones against moving ones, whose distances a move
         // does not change.
         nearest_.resize(px_.size(), None);
-        for (size_t i = 0; i < net.count; ++i)
-            for (size_t j = i + 1; j < net.count; ++j)
-                if (moves_[f + i] == moves_[f + j])
-                    nearest_[f + i] = Least(nearest_[f + i], Distance(px_[f + i], py_[f + i], px_[f + j], py_[f + j]));
+        if (net.count - (movingAt_.size() - net.movingBegin) >= GridPins) {
+            NearestLaterStill(net);
+            for (size_t a = net.movingBegin; a < movingAt_.size(); ++a)
+                for (size_t b = a + 1; b < movingAt_.size(); ++b) {
+                    const size_t i = f + movingAt_[a], j = f + movingAt_[b];
+                    nearest_[i] = Least(nearest_[i], Distance(px_[i], py_[i], px_[j], py_[j]));
+                }
+        } else {
+            for (size_t i = 0; i < net.count; ++i)
+                for (size_t j = i + 1; j < net.count; ++j)
+                    if (moves_[f + i] == moves_[f + j])
+                        nearest_[f + i] =
+                            Least(nearest_[f + i], Distance(px_[f + i], py_[f + i], px_[f + j], py_[f + j]));
+        }
         for (size_t i = net.lastMoving + 1; i + 1 < net.count; ++i) net.tail += nearest_[f + i];
         // For each moving pin, the still pins after it.
         stillAfter_.resize(px_.size(), Box{});
@@ -122,18 +174,37 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
     round_ = 0;
 }
 
+// Each still pin's nearest later still pin: the pins taken from the last
+// one back, each looked for among those already in the cells.
+void TCornerCosts::NearestLaterStill(const Net& net) {
+    const size_t f = net.first;
+    const Cells g(net.still.x1, net.still.y1, net.still.x2, net.still.y2, net.count);
+    std::vector<int32_t> head(static_cast<size_t>(g.nx * g.ny), -1), next(net.count, -1);
+    for (size_t i = net.count; i-- > 0;) {
+        if (moves_[f + i]) continue;
+        const int64_t x = px_[f + i], y = py_[f + i];
+        const int64_t cx = (x - g.x0) / g.size, cy = (y - g.y0) / g.size;
+        nearest_[f + i] = InRings(cx, cy, g.nx, g.ny, g.size, None, [&](size_t c, int64_t& best) {
+            for (int32_t j = head[c]; j >= 0; j = next[static_cast<size_t>(j)])
+                best = Least(best, Distance(x, y, px_[f + j], py_[f + j]));
+        });
+        const size_t c = static_cast<size_t>(cy * g.nx + cx);
+        next[i] = head[c];
+        head[c] = static_cast<int32_t>(i);
+    }
+}
+
 void TCornerCosts::BuildGrid(Net& net) {
     const size_t f = net.first;
     const size_t end = std::min(net.lastMoving + 1, net.count - 1);
     Grid g;
-    const size_t still = net.count - (net.movingEnd - net.movingBegin);
-    const int64_t w = net.still.x2 - net.still.x1 + 1, h = net.still.y2 - net.still.y1 + 1;
-    const int64_t side = std::max<int64_t>(1, static_cast<int64_t>(std::sqrt(static_cast<double>(still))));
-    g.size = std::max<int64_t>(1, (std::max(w, h) + side - 1) / side);
-    g.x0 = net.still.x1;
-    g.y0 = net.still.y1;
-    g.nx = static_cast<int>((w + g.size - 1) / g.size);
-    g.ny = static_cast<int>((h + g.size - 1) / g.size);
+    const Cells cells0(net.still.x1, net.still.y1, net.still.x2, net.still.y2,
+                       net.count - (net.movingEnd - net.movingBegin));
+    g.size = cells0.size;
+    g.x0 = cells0.x0;
+    g.y0 = cells0.y0;
+    g.nx = static_cast<int>(cells0.nx);
+    g.ny = static_cast<int>(cells0.ny);
     const size_t cells = static_cast<size_t>(g.nx) * static_cast<size_t>(g.ny);
     auto cx = [&](int64_t v) { return std::clamp<int64_t>((v - g.x0) / g.size, 0, g.nx - 1); };
     auto cy = [&](int64_t v) { return std::clamp<int64_t>((v - g.y0) / g.size, 0, g.ny - 1); };
@@ -268,39 +339,17 @@ int64_t TCornerCosts::GridNetCost(const Net& net, int64_t x, int64_t y) const {
     return sum;
 }
 
-// Rings of cells around q's cell, nearest first; a pin in ring r lies more
-// than (r - 1) cells away, so the search ends once best is that near.
+// The grid's pins after i, cell ring by cell ring around q.
 int64_t TCornerCosts::NearestStillAfter(const Net& net, size_t i, int64_t qx, int64_t qy, int64_t best) const {
     const Grid& g = grids_[static_cast<size_t>(net.grid)];
     const size_t f = net.first;
-    const int64_t cx = FloorDiv(qx - g.x0, g.size), cy = FloorDiv(qy - g.y0, g.size);
-    const int64_t nx = g.nx, ny = g.ny;
-    auto visit = [&](int64_t x, int64_t y) {
-        if (x < 0 || x >= nx || y < 0 || y >= ny) return;
-        const size_t c = static_cast<size_t>(y * nx + x);
-        const uint32_t* first = g.point.data() + g.pointStart[c];
-        const uint32_t* last = g.point.data() + g.pointStart[c + 1];
-        for (const uint32_t* p = std::upper_bound(first, last, static_cast<uint32_t>(i)); p != last; ++p)
-            best = Least(best, Distance(qx, qy, px_[f + *p], py_[f + *p]));
-    };
-    const int64_t r0 = std::max<int64_t>({0, -cx, cx - (nx - 1), -cy, cy - (ny - 1)});
-    const int64_t r1 = std::max<int64_t>({cx, (nx - 1) - cx, cy, (ny - 1) - cy});
-    for (int64_t r = r0; r <= r1; ++r) {
-        if (r >= 1 && best != None && best <= (r - 1) * g.size) break;
-        if (r == 0) {
-            visit(cx, cy);
-            continue;
-        }
-        for (int64_t x = std::max<int64_t>(0, cx - r); x <= std::min(nx - 1, cx + r); ++x) {
-            visit(x, cy - r);
-            visit(x, cy + r);
-        }
-        for (int64_t y = std::max<int64_t>(0, cy - r + 1); y <= std::min(ny - 1, cy + r - 1); ++y) {
-            visit(cx - r, y);
-            visit(cx + r, y);
-        }
-    }
-    return best;
+    return InRings(FloorDiv(qx - g.x0, g.size), FloorDiv(qy - g.y0, g.size), g.nx, g.ny, g.size, best,
+                   [&](size_t c, int64_t& least) {
+                       const uint32_t* first = g.point.data() + g.pointStart[c];
+                       const uint32_t* last = g.point.data() + g.pointStart[c + 1];
+                       for (const uint32_t* p = std::upper_bound(first, last, static_cast<uint32_t>(i)); p != last; ++p)
+                           least = Least(least, Distance(qx, qy, px_[f + *p], py_[f + *p]));
+                   });
 }
 
 // The pins that do not move, each at least the lesser of its nearest later
@@ -361,8 +410,8 @@ int64_t TCornerCosts::LowerBound(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
     for (const Net& net : nets_) {
         const size_t f = net.first;
         int64_t reach = 0;
-        for (size_t i = 0; i + 1 < net.count && i <= net.lastMoving; ++i) {
-            if (!moves_[f + i]) continue;
+        for (size_t k = net.movingBegin; k < net.movingEnd && movingAt_[k] + 1 < net.count; ++k) {
+            const size_t i = movingAt_[k];
             int64_t least = nearest_[f + i];
             if (anyStillAfter_[f + i]) {
                 const Box& s = stillAfter_[f + i];

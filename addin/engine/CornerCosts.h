@@ -73,6 +73,7 @@ private:
     // The least distance from q to a pin that does not move after pin i
     // (relative), or best when none is nearer.
     int64_t NearestStillAfter(const Net& net, size_t i, int64_t qx, int64_t qy, int64_t best) const;
+    void NearestLaterStill(const Net& net);
     void BuildGrid(Net& net);
     int64_t NetCostWrapped(const Net& net, int32_t x, int32_t y) const;
 

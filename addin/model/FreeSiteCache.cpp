@@ -13,6 +13,7 @@ namespace tarnvell {
 
 namespace {
 
+using freesite::Meets;
 using freesite::Trace;
 
 // Within these bounds no sum of the passes (an edge plus a clearance plus 1,
@@ -25,11 +26,6 @@ bool InBounds(int64_t v) { return v >= -Bound && v <= Bound; }
 bool InBounds(const TRectangle& r) { return InBounds(r.x1) && InBounds(r.y1) && InBounds(r.x2) && InBounds(r.y2); }
 
 bool Ordered(const TRectangle& r) { return r.x1 <= r.x2 && r.y1 <= r.y2; }
-
-// RectsOverlapStrict (r, site) for an ordered r.
-bool Meets(const TRectangle& r, const TRectangle& site) {
-    return site.x1 < r.x2 && r.x1 < site.x2 && site.y1 < r.y2 && r.y1 < site.y2;
-}
 
 // Beyond this many changed components it is cheaper to recompute every site
 // than to look for the ones a change reaches.

@@ -49,9 +49,16 @@ inline TRectangle StartRect(const TRectangle& c, int64_t b, int edge) {
     }
 }
 
+// RectsOverlapStrict (r, site), inline: r taken ordered, site as it stands.
+inline bool Meets(const TRectangle& r, const TRectangle& site) {
+    const int32_t x1 = r.x1 < r.x2 ? r.x1 : r.x2, x2 = r.x1 < r.x2 ? r.x2 : r.x1;
+    const int32_t y1 = r.y1 < r.y2 ? r.y1 : r.y2, y2 = r.y1 < r.y2 ? r.y2 : r.y1;
+    return site.x1 < x2 && x1 < site.x2 && site.y1 < y2 && y1 < site.y2;
+}
+
 // The far edge is pulled in to just before an obstacle that meets the site.
 inline void PullFarEdge(TRectangle& site, int edge, const TRectangle& r) {
-    if (!RectsOverlapStrict(r, site)) return;
+    if (!Meets(r, site)) return;
     switch (edge) {
         case Above: site.y2 = Wrap(int64_t{r.y1} - 1); break;
         case Below: site.y1 = Wrap(int64_t{r.y2} + 1); break;
@@ -64,7 +71,7 @@ inline void PullFarEdge(TRectangle& site, int edge, const TRectangle& r) {
 // components cut where they touch the component's extent, keep-outs only
 // where they lie wholly beside it.
 inline void CutSide(TRectangle& site, int edge, const TRectangle& r, const TRectangle& c, bool keepOut) {
-    if (!RectsOverlapStrict(r, site)) return;
+    if (!Meets(r, site)) return;
     if (edge == Above || edge == Below) {
         if (keepOut ? r.x2 < c.x1 : r.x2 <= c.x1)
             site.x1 = Wrap(int64_t{r.x2} + 1);
