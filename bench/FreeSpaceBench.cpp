@@ -127,7 +127,10 @@ void PlaceLargeComponents(benchmark::State& state) {
     state.counters["placed"] = static_cast<double>(placed) / static_cast<double>(state.iterations());
     state.counters["margin"] = margin;
     state.counters["checksum"] = static_cast<double>(sum % 1000000007ull);
-    if (st.Edges) state.counters["recomputed_pct"] = 100.0 * static_cast<double>(st.Recomputed) / static_cast<double>(st.Edges);
+    if (st.Edges) {
+        state.counters["recomputed_pct"] = 100.0 * static_cast<double>(st.Recomputed) / static_cast<double>(st.Edges);
+        state.counters["widened_pct"] = 100.0 * static_cast<double>(st.Widened) / static_cast<double>(st.Edges);
+    }
 }
 BENCHMARK(PlaceLargeComponents)
     ->ArgNames({"components", "cached", "calls"})

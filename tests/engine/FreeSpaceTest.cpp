@@ -431,7 +431,7 @@ TEST(CornerCosts, ALargeNetCostsWhatCompWireLengthGivesAtEveryPosition) {
 }
 
 TEST(FreeSpaceGenerated, OverALargeNetTheIncrementalSearchChoosesTheSameCorners) {
-    for (bool incremental : {true, false}) {
+    auto run = [](bool incremental) {
         std::mt19937 random(11);
         SupplyNetBoard(random, 120);
         SetIncrementalCornerCosts(incremental);
@@ -445,12 +445,9 @@ TEST(FreeSpaceGenerated, OverALargeNetTheIncrementalSearchChoosesTheSameCorners)
             placements += PlacementOf(c) + " " + std::to_string(search.Recorded ? search.BestCost : -1) + "\n";
         }
         SetIncrementalCornerCosts(true);
-        static std::string first;
-        if (incremental)
-            first = placements;
-        else
-            EXPECT_EQ(first, placements);
-    }
+        return placements;
+    };
+    EXPECT_EQ(run(true), run(false));
     FreeModel();
 }
 
