@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 namespace tarnvell {
@@ -21,6 +22,55 @@ int64_t Least(int64_t best, int64_t d) { return best == None || d < best ? d : b
 // A position as the component's pins take it: 32 bits, wrapped.
 int64_t At(int32_t origin, int64_t offset) { return static_cast<int32_t>(static_cast<int64_t>(origin) + offset); }
 
+// Nets with at least this many pins that do not move get a grid.
+constexpr size_t GridPins = 32;
+// A pin whose ball covers more cells than this is looked at every time.
+constexpr int64_t WideCells = 64;
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// The cells of an nx x ny grid in rings around cell (cx, cy), which may lie
+// outside it, nearest ring first. A point in ring r lies more than (r - 1)
+// cells of the given size from any point of the centre cell, so the walk
+// ends once best is at most that.
+template <class Visit>
+int64_t InRings(int64_t cx, int64_t cy, int64_t nx, int64_t ny, int64_t size, int64_t best, Visit&& visit) {
+    auto cell = [&](int64_t x, int64_t y) {
+        if (x >= 0 && x < nx && y >= 0 && y < ny) visit(static_cast<size_t>(y * nx + x), best);
+    };
+    const int64_t r0 = std::max<int64_t>({0, -cx, cx - (nx - 1), -cy, cy - (ny - 1)});
+    const int64_t r1 = std::max<int64_t>({cx, (nx - 1) - cx, cy, (ny - 1) - cy});
+    for (int64_t r = r0; r <= r1; ++r) {
+        if (r >= 1 && best != None && best <= (r - 1) * size) break;
+        if (r == 0) {
+            cell(cx, cy);
+            continue;
+        }
+        for (int64_t x = std::max<int64_t>(0, cx - r); x <= std::min(nx - 1, cx + r); ++x) {
+            cell(x, cy - r);
+            cell(x, cy + r);
+        }
+        for (int64_t y = std::max<int64_t>(0, cy - r + 1); y <= std::min(ny - 1, cy + r - 1); ++y) {
+            cell(cx - r, y);
+            cell(cx + r, y);
+        }
+    }
+    return best;
+}
+
+// Cells over a box for about n points.
+struct Cells {
+    int64_t x0, y0, size;
+    int64_t nx, ny;
+    Cells(int64_t x1, int64_t y1, int64_t x2, int64_t y2, size_t n) : x0(x1), y0(y1) {
+        const int64_t w = x2 - x1 + 1, h = y2 - y1 + 1;
+        const int64_t side = std::max<int64_t>(1, static_cast<int64_t>(std::sqrt(static_cast<double>(n))));
+        size = std::max<int64_t>(1, (std::max(w, h) + side - 1) / side);
+        nx = (w + size - 1) / size;
+        ny = (h + size - 1) / size;
+    }
+};
+
 }  // namespace
 
 void TCornerCosts::Prepare(const TCompRec* comp) {
@@ -32,6 +82,7 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
     nearest_.clear();
     stillAfter_.clear();
     anyStillAfter_.clear();
+    grids_.clear();
     originX_ = comp->X;
     originY_ = comp->Y;
     offsetX1_ = offsetY1_ = INT64_MAX;
@@ -83,10 +134,20 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
         // pins, moving ones against moving ones, whose distances a move
         // does not change.
         nearest_.resize(px_.size(), None);
-        for (size_t i = 0; i < net.count; ++i)
-            for (size_t j = i + 1; j < net.count; ++j)
-                if (moves_[f + i] == moves_[f + j])
-                    nearest_[f + i] = Least(nearest_[f + i], Distance(px_[f + i], py_[f + i], px_[f + j], py_[f + j]));
+        if (net.count - (movingAt_.size() - net.movingBegin) >= GridPins) {
+            NearestLaterStill(net);
+            for (size_t a = net.movingBegin; a < movingAt_.size(); ++a)
+                for (size_t b = a + 1; b < movingAt_.size(); ++b) {
+                    const size_t i = f + movingAt_[a], j = f + movingAt_[b];
+                    nearest_[i] = Least(nearest_[i], Distance(px_[i], py_[i], px_[j], py_[j]));
+                }
+        } else {
+            for (size_t i = 0; i < net.count; ++i)
+                for (size_t j = i + 1; j < net.count; ++j)
+                    if (moves_[f + i] == moves_[f + j])
+                        nearest_[f + i] =
+                            Least(nearest_[f + i], Distance(px_[f + i], py_[f + i], px_[f + j], py_[f + j]));
+        }
         for (size_t i = net.lastMoving + 1; i + 1 < net.count; ++i) net.tail += nearest_[f + i];
         // For each moving pin, the still pins after it.
         stillAfter_.resize(px_.size(), Box{});
@@ -104,9 +165,92 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
             }
         }
         net.movingEnd = movingAt_.size();
+        if (net.movingEnd > net.movingBegin && net.count - (net.movingEnd - net.movingBegin) >= GridPins) BuildGrid(net);
         nets_.push_back(net);
     }
     if (offsetX1_ > offsetX2_) offsetX1_ = offsetY1_ = offsetX2_ = offsetY2_ = 0;  // no moving pin counts
+    stamp_.assign(px_.size(), 0);
+    least_.assign(px_.size(), 0);
+    round_ = 0;
+}
+
+// Each still pin's nearest later still pin: the pins taken from the last
+// one back, each looked for among those already in the cells.
+void TCornerCosts::NearestLaterStill(const Net& net) {
+    const size_t f = net.first;
+    const Cells g(net.still.x1, net.still.y1, net.still.x2, net.still.y2, net.count);
+    std::vector<int32_t> head(static_cast<size_t>(g.nx * g.ny), -1), next(net.count, -1);
+    for (size_t i = net.count; i-- > 0;) {
+        if (moves_[f + i]) continue;
+        const int64_t x = px_[f + i], y = py_[f + i];
+        const int64_t cx = (x - g.x0) / g.size, cy = (y - g.y0) / g.size;
+        nearest_[f + i] = InRings(cx, cy, g.nx, g.ny, g.size, None, [&](size_t c, int64_t& best) {
+            for (int32_t j = head[c]; j >= 0; j = next[static_cast<size_t>(j)])
+                best = Least(best, Distance(x, y, px_[f + j], py_[f + j]));
+        });
+        const size_t c = static_cast<size_t>(cy * g.nx + cx);
+        next[i] = head[c];
+        head[c] = static_cast<int32_t>(i);
+    }
+}
+
+void TCornerCosts::BuildGrid(Net& net) {
+    const size_t f = net.first;
+    const size_t end = std::min(net.lastMoving + 1, net.count - 1);
+    Grid g;
+    const Cells cells0(net.still.x1, net.still.y1, net.still.x2, net.still.y2,
+                       net.count - (net.movingEnd - net.movingBegin));
+    g.size = cells0.size;
+    g.x0 = cells0.x0;
+    g.y0 = cells0.y0;
+    g.nx = static_cast<int>(cells0.nx);
+    g.ny = static_cast<int>(cells0.ny);
+    const size_t cells = static_cast<size_t>(g.nx) * static_cast<size_t>(g.ny);
+    auto cx = [&](int64_t v) { return std::clamp<int64_t>((v - g.x0) / g.size, 0, g.nx - 1); };
+    auto cy = [&](int64_t v) { return std::clamp<int64_t>((v - g.y0) / g.size, 0, g.ny - 1); };
+
+    // Lists by cell in two passes, counting then filling, in pin order.
+    auto fill = [&](std::vector<uint32_t>& start, std::vector<uint32_t>& items, auto&& cover) {
+        start.assign(cells + 1, 0);
+        for (size_t i = 0; i < net.count; ++i)
+            cover(i, [&](size_t c) { ++start[c + 1]; });
+        for (size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
+        items.assign(start[cells], 0);
+        std::vector<uint32_t> next(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < net.count; ++i)
+            cover(i, [&](size_t c) { items[next[c]++] = static_cast<uint32_t>(i); });
+    };
+    fill(g.pointStart, g.point, [&](size_t i, auto&& add) {
+        if (!moves_[f + i]) add(static_cast<size_t>(cy(py_[f + i]) * g.nx + cx(px_[f + i])));
+    });
+    // A moving pin nearer than the nearest later pin lies within radius - 1.
+    auto ballCells = [&](size_t i, int64_t& x1, int64_t& y1, int64_t& x2, int64_t& y2) {
+        const int64_t r = nearest_[f + i] - 1;
+        x1 = cx(px_[f + i] - r), x2 = cx(px_[f + i] + r);
+        y1 = cy(py_[f + i] - r), y2 = cy(py_[f + i] + r);
+        return (x2 - x1 + 1) * (y2 - y1 + 1);
+    };
+    for (size_t i = 0; i < end; ++i) {
+        if (moves_[f + i]) continue;
+        if (nearest_[f + i] == None) {
+            g.open.push_back(static_cast<uint32_t>(i));
+            continue;
+        }
+        g.fixed += nearest_[f + i];
+        if (nearest_[f + i] == 0) continue;
+        int64_t x1, y1, x2, y2;
+        g.balls.push_back(static_cast<uint32_t>(i));
+        if (ballCells(i, x1, y1, x2, y2) > WideCells) g.wide.push_back(static_cast<uint32_t>(i));
+    }
+    fill(g.ballStart, g.ball, [&](size_t i, auto&& add) {
+        if (i >= end || moves_[f + i] || nearest_[f + i] == None || nearest_[f + i] == 0) return;
+        int64_t x1, y1, x2, y2;
+        if (ballCells(i, x1, y1, x2, y2) > WideCells) return;
+        for (int64_t y = y1; y <= y2; ++y)
+            for (int64_t x = x1; x <= x2; ++x) add(static_cast<size_t>(y * g.nx + x));
+    });
+    net.grid = static_cast<int>(grids_.size());
+    grids_.push_back(std::move(g));
 }
 
 int64_t TCornerCosts::Cost(int32_t x, int32_t y) const {
@@ -120,6 +264,7 @@ int64_t TCornerCosts::Cost(int32_t x, int32_t y) const {
 // Each pin up to the last moving one costs its nearest later pin: the one
 // of its own kind, known, or one of the other kind, looked for.
 int64_t TCornerCosts::NetCost(const Net& net, int32_t x, int32_t y) const {
+    if (net.grid >= 0) return GridNetCost(net, x, y);
     const size_t f = net.first;
     int64_t sum = net.tail;
     const size_t end = std::min(net.lastMoving + 1, net.count - 1);
@@ -140,6 +285,107 @@ int64_t TCornerCosts::NetCost(const Net& net, int32_t x, int32_t y) const {
         sum += best;
     }
     return sum;
+}
+
+// The same sum with the pins that do not move taken from the grid: their
+// nearest later pins, less what a moving pin nearer than that saves; the
+// pins without a later one that does not move against the moving pins; and
+// each moving pin's nearest later pin looked for around it.
+int64_t TCornerCosts::GridNetCost(const Net& net, int64_t x, int64_t y) const {
+    const Grid& g = grids_[static_cast<size_t>(net.grid)];
+    const size_t f = net.first;
+    const size_t end = std::min(net.lastMoving + 1, net.count - 1);
+    int64_t sum = net.tail + g.fixed;
+    if (++round_ == 0) {
+        std::fill(stamp_.begin(), stamp_.end(), 0);
+        round_ = 1;
+    }
+    touched_.clear();
+    for (size_t k = net.movingBegin; k < net.movingEnd; ++k) {
+        const size_t m = movingAt_[k];
+        const int64_t qx = px_[f + m] + x, qy = py_[f + m] + y;
+        auto consider = [&](uint32_t i) {
+            const int64_t d = Distance(px_[f + i], py_[f + i], qx, qy);
+            if (d >= nearest_[f + i]) return;
+            if (stamp_[f + i] != round_) {
+                stamp_[f + i] = round_;
+                least_[f + i] = d;
+                touched_.push_back(i);
+            } else if (d < least_[f + i]) {
+                least_[f + i] = d;
+            }
+        };
+        const int64_t cx = std::clamp<int64_t>((qx - g.x0) / g.size, 0, g.nx - 1);
+        const int64_t cy = std::clamp<int64_t>((qy - g.y0) / g.size, 0, g.ny - 1);
+        const size_t c = static_cast<size_t>(cy * g.nx + cx);
+        for (uint32_t b = g.ballStart[c]; b < g.ballStart[c + 1] && g.ball[b] < m; ++b) consider(g.ball[b]);
+        for (uint32_t i : g.wide) {
+            if (i >= m) break;
+            consider(i);
+        }
+    }
+    for (uint32_t i : touched_) sum -= nearest_[f + i] - least_[f + i];
+    for (uint32_t i : g.open) {
+        int64_t best = None;
+        for (size_t k = net.movingBegin; k < net.movingEnd; ++k)
+            if (const size_t j = f + movingAt_[k]; movingAt_[k] > i)
+                best = Least(best, Distance(px_[f + i], py_[f + i], px_[j] + x, py_[j] + y));
+        sum += best;
+    }
+    for (size_t k = net.movingBegin; k < net.movingEnd && movingAt_[k] < end; ++k) {
+        const size_t i = movingAt_[k];
+        sum += NearestStillAfter(net, i, px_[f + i] + x, py_[f + i] + y, nearest_[f + i]);
+    }
+    return sum;
+}
+
+// The grid's pins after i, cell ring by cell ring around q.
+int64_t TCornerCosts::NearestStillAfter(const Net& net, size_t i, int64_t qx, int64_t qy, int64_t best) const {
+    const Grid& g = grids_[static_cast<size_t>(net.grid)];
+    const size_t f = net.first;
+    return InRings(FloorDiv(qx - g.x0, g.size), FloorDiv(qy - g.y0, g.size), g.nx, g.ny, g.size, best,
+                   [&](size_t c, int64_t& least) {
+                       const uint32_t* first = g.point.data() + g.pointStart[c];
+                       const uint32_t* last = g.point.data() + g.pointStart[c + 1];
+                       for (const uint32_t* p = std::upper_bound(first, last, static_cast<uint32_t>(i)); p != last; ++p)
+                           least = Least(least, Distance(qx, qy, px_[f + *p], py_[f + *p]));
+                   });
+}
+
+// The pins that do not move, each at least the lesser of its nearest later
+// pin and its distance to h, the box every moving pin stays in.
+int64_t TCornerCosts::GridStillBound(const Net& net, const Box& h) const {
+    const Grid& g = grids_[static_cast<size_t>(net.grid)];
+    const size_t f = net.first;
+    int64_t still = g.fixed;
+    if (++round_ == 0) {
+        std::fill(stamp_.begin(), stamp_.end(), 0);
+        round_ = 1;
+    }
+    auto away = [&](uint32_t i) {
+        return Gap(px_[f + i], px_[f + i], h.x1, h.x2) + Gap(py_[f + i], py_[f + i], h.y1, h.y2);
+    };
+    auto consider = [&](uint32_t i) {
+        if (stamp_[f + i] == round_) return;
+        stamp_[f + i] = round_;
+        if (const int64_t d = away(i); d < nearest_[f + i]) still -= nearest_[f + i] - d;
+    };
+    const int64_t x1 = std::clamp<int64_t>((h.x1 - g.x0) / g.size, 0, g.nx - 1);
+    const int64_t x2 = std::clamp<int64_t>((h.x2 - g.x0) / g.size, 0, g.nx - 1);
+    const int64_t y1 = std::clamp<int64_t>((h.y1 - g.y0) / g.size, 0, g.ny - 1);
+    const int64_t y2 = std::clamp<int64_t>((h.y2 - g.y0) / g.size, 0, g.ny - 1);
+    if ((x2 - x1 + 1) * (y2 - y1 + 1) > static_cast<int64_t>(g.balls.size())) {
+        for (uint32_t i : g.balls) consider(i);
+    } else {
+        for (int64_t y = y1; y <= y2; ++y)
+            for (int64_t x = x1; x <= x2; ++x) {
+                const size_t c = static_cast<size_t>(y * g.nx + x);
+                for (uint32_t b = g.ballStart[c]; b < g.ballStart[c + 1]; ++b) consider(g.ball[b]);
+            }
+        for (uint32_t i : g.wide) consider(i);
+    }
+    for (uint32_t i : g.open) still += away(i);
+    return still;
 }
 
 // The positions as 32-bit pins hold them, each pin against every later one.
@@ -164,8 +410,8 @@ int64_t TCornerCosts::LowerBound(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
     for (const Net& net : nets_) {
         const size_t f = net.first;
         int64_t reach = 0;
-        for (size_t i = 0; i + 1 < net.count && i <= net.lastMoving; ++i) {
-            if (!moves_[f + i]) continue;
+        for (size_t k = net.movingBegin; k < net.movingEnd && movingAt_[k] + 1 < net.count; ++k) {
+            const size_t i = movingAt_[k];
             int64_t least = nearest_[f + i];
             if (anyStillAfter_[f + i]) {
                 const Box& s = stillAfter_[f + i];
@@ -178,7 +424,11 @@ int64_t TCornerCosts::LowerBound(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
         if (net.anyStill && net.movingEnd > net.movingBegin)
             cross = Gap(x1 + net.moving.x1, x2 + net.moving.x2, net.still.x1, net.still.x2) +
                     Gap(y1 + net.moving.y1, y2 + net.moving.y2, net.still.y1, net.still.y2);
-        total += net.tail + std::max(reach, cross);
+        int64_t least = std::max(reach, cross);
+        if (net.grid >= 0)
+            least = std::max(least, reach + GridStillBound(net, Box{x1 + net.moving.x1, y1 + net.moving.y1,
+                                                                   x2 + net.moving.x2, y2 + net.moving.y2}));
+        total += net.tail + least;
     }
     return total;
 }

@@ -17,6 +17,10 @@
 //   component's pins' least reach and the least edge between the
 //   component's pins and the others (some edge of the net's tree joins
 //   them).
+// - A net with many pins that do not move keeps them in a grid, so that a
+//   position looks only at the pins near the component's pins: those whose
+//   nearest later pin is farther than a moving pin, and the nearest later
+//   ones of the moving pins. The sums are the same.
 #pragma once
 
 #include "addin/model/Records.h"
@@ -47,9 +51,30 @@ private:
         bool anyStill = false;
         Box still{};   // of the pins that do not move
         Box moving{};  // of the offsets
+        int grid = -1;  // into grids_, for a net with many pins that do not move
+    };
+    // The pins of one net that do not move, relative to the net's first,
+    // by square cells over their box; every list ascending.
+    struct Grid {
+        int64_t x0 = 0, y0 = 0, size = 1;
+        int nx = 1, ny = 1;
+        // Per cell, the pins in the sum whose nearest later pin lies farther
+        // than some point of the cell (their ball of that radius meets it);
+        // balls over too many cells go into wide.
+        std::vector<uint32_t> ballStart, ball, wide, balls;
+        std::vector<uint32_t> open;  // in the sum without a later pin that does not move
+        std::vector<uint32_t> pointStart, point;  // per cell, the pins in it
+        int64_t fixed = 0;  // the nearest later pins of the pins in the sum that have one
     };
 
     int64_t NetCost(const Net& net, int32_t x, int32_t y) const;
+    int64_t GridNetCost(const Net& net, int64_t x, int64_t y) const;
+    int64_t GridStillBound(const Net& net, const Box& h) const;
+    // The least distance from q to a pin that does not move after pin i
+    // (relative), or best when none is nearer.
+    int64_t NearestStillAfter(const Net& net, size_t i, int64_t qx, int64_t qy, int64_t best) const;
+    void NearestLaterStill(const Net& net);
+    void BuildGrid(Net& net);
     int64_t NetCostWrapped(const Net& net, int32_t x, int32_t y) const;
 
     std::vector<Net> nets_;
@@ -59,6 +84,12 @@ private:
     std::vector<int64_t> nearest_;  // nearest later pin of the same kind; -1 for none
     std::vector<Box> stillAfter_;   // of the pins after, that do not move (for moving pins)
     std::vector<uint8_t> anyStillAfter_;
+    std::vector<Grid> grids_;
+    // Scratch of a position: per pin, the least distance found this round.
+    mutable std::vector<uint32_t> stamp_;
+    mutable std::vector<int64_t> least_;
+    mutable std::vector<uint32_t> touched_;
+    mutable uint32_t round_ = 0;
     int32_t originX_ = 0, originY_ = 0;
     int64_t offsetX1_ = 0, offsetY1_ = 0, offsetX2_ = 0, offsetY2_ = 0;
 };

@@ -97,12 +97,12 @@ void SearchSites(TFreeSpaceSearch& s, int32_t margin, bool allSmd) {
     }
     if (incremental) Costs().Prepare(c);
     const int32_t layerMode = GetCompLayerMode(c);
-    for (TFreeSiteRec* site : Items<TFreeSiteRec>(s.Sites)) {
-        s.Site = site;
+    for (const TFreeSiteRec& site : s.Sites) {
+        s.Site = &site;
         TryFreeSite(s, layerMode, allSmd);
     }
     s.Site = nullptr;
-    ClearRecordList<TFreeSiteRec>(s.Sites);
+    s.Sites.clear();
 }
 
 TIntPoint MoveStart() { return TIntPoint{MoveStartX, MoveStartY}; }
@@ -122,8 +122,6 @@ void MoveToBestCorner(TFreeSpaceSearch& s) {
 
 }  // namespace
 
-TFreeSpaceSearch::~TFreeSpaceSearch() { ClearRecordList<TFreeSiteRec>(Sites); }
-
 // The search moves C and sets the members' Placed flags for their pins to
 // count; the grid sees C leave before and come back after, and the members'
 // flags as they were, so that the members then change one at a time.
@@ -131,12 +129,12 @@ void PlaceInFreeSpace(TFreeSpaceSearch& s, int32_t margin, bool asCluster, const
     TCompRec* c = s.Comp;
     if (!c || c->Fixed) return;
     s.Failed = true;
-    ClearRecordList<TFreeSiteRec>(s.Sites);
+    s.Sites.clear();
     const bool allSmd = c->Footprint && c->Footprint->AllSmd;
     const int32_t side = !allSmd ? SideBoth : PrefersBottom(c) ? SideBottom : SideTop;
     FindFreeSites(s.Sites, comps, side, margin);
-    if (s.Sites.Count() < 2 && &comps != CompList) {
-        ClearRecordList<TFreeSiteRec>(s.Sites);
+    if (s.Sites.size() < 2 && &comps != CompList) {
+        s.Sites.clear();
         return;
     }
     s.Cluster = asCluster ? PlacementClusterOf(c) : nullptr;

@@ -24,6 +24,7 @@
 #include "addin/model/Records.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace vcl {
 class TCanvas;
@@ -35,9 +36,9 @@ struct TFreeSpaceSearch {
     TCompRec* Comp = nullptr;          // C
     TCompClassRec* Cluster = nullptr;  // K, when placed as one block
     int32_t DecapMargin = 0;           // D
-    vcl::TList Sites;                  // TFreeSiteRec, empty between calls
+    std::vector<TFreeSiteRec> Sites;   // empty between calls
     TRectangle Test;                   // T, relative to C's origin
-    TFreeSiteRec* Site = nullptr;      // under test
+    const TFreeSiteRec* Site = nullptr;  // under test
     int64_t Cost = 0;                  // of the last corner costed
     int64_t BestCost = INT64_MAX;
     int32_t BestX = 0;
@@ -54,7 +55,6 @@ struct TFreeSpaceSearch {
     TFreeSpaceSearch() = default;
     TFreeSpaceSearch(const TFreeSpaceSearch&) = delete;
     TFreeSpaceSearch& operator=(const TFreeSpaceSearch&) = delete;
-    ~TFreeSpaceSearch();
 };
 
 // Places the search's component (asCluster: its cluster) at the best free

@@ -1,6 +1,8 @@
 #include "addin/model/Legality.h"
 
 #include "addin/model/CompIndex.h"
+#include "addin/model/FreeSiteCache.h"
+#include "addin/model/FreeSitePass.h"
 #include "addin/model/Geometry.h"
 #include "addin/model/ModelState.h"
 #include "addin/model/Placement.h"
@@ -187,81 +189,80 @@ void FindFreeBands(const TCompRec* comp, TRectangle& bandH, TRectangle& bandV) {
         if (takesPart(p)) LimitY(bandV, comp, p, ExtraClearance(p, g));
 }
 
-void FindFreeSites(vcl::TList& sites, const vcl::TList& comps, int32_t side, int32_t margin) {
-    for (TCompRec* q : Items<TCompRec>(comps))
-        if (q->Placed && CompOccupies(q, side)) CollectFreeSitesAround(q, sites, side, margin);
-    if (sites.Count() == 0) sites.Add(NewRecord<TFreeSiteRec>(BoardRect, side));
+namespace {
+
+int64_t FreeSiteReach(int32_t margin) { return std::max<int64_t>(int64_t{MaxCompClearance()} - margin, 0); }
+
+void TraceFreeSite(const TCompRec* comp, int edge, int32_t side, int32_t margin, int64_t reach, freesite::Trace& trace) {
+    auto each = [&](const TRectangle& query, auto&& visit) {
+        for (TCompRec* p : Near(query, reach, Candidates()))
+            if (p != comp && p->Placed && CompOccupies(p, side)) visit(GrowRect(p->Rect, ExtraClearance(p, margin)));
+    };
+    trace.Start = freesite::StartRect(comp->Rect, ExtraClearance(comp, margin), edge);
+    trace.Widened = freesite::DepthPass(trace.Start, edge, each);
+    trace.Site = freesite::WidthPass(trace.Widened, edge, comp->Rect, each);
 }
+
+}  // namespace
 
 namespace {
 
-enum class Edge { Above, Below, Left, Right };
-
-// The depth pass: the far edge of a start rectangle is pulled in to just
-// before an obstacle that meets it.
-void PullFarEdge(TRectangle& site, Edge edge, const TRectangle& r) {
-    if (!RectsOverlapStrict(r, site)) return;
-    switch (edge) {
-        case Edge::Above: site.y2 = Wrap(int64_t{r.y1} - 1); break;
-        case Edge::Below: site.y1 = Wrap(int64_t{r.y2} + 1); break;
-        case Edge::Left: site.x1 = Wrap(int64_t{r.x2} + 1); break;
-        case Edge::Right: site.x2 = Wrap(int64_t{r.x1} - 1); break;
-    }
+template <class Add>
+void CollectAround(const TCompRec* comp, int32_t side, int32_t margin, int64_t reach, Add&& add) {
+    freesite::Trace trace[4];
+    for (int k = 0; k < 4; ++k) TraceFreeSite(comp, k, side, margin, reach, trace[k]);
+    for (const freesite::Trace& t : trace)
+        if (freesite::WideEnough(t.Site, margin)) add(t.Site);
 }
 
-// The width pass: a widened rectangle is cut back at an obstacle beside the
-// component. Grown components cut where they touch the component's extent,
-// keep-outs only where they lie wholly beside it.
-void CutSide(TRectangle& site, Edge edge, const TRectangle& r, const TRectangle& c, bool keepOut) {
-    if (!RectsOverlapStrict(r, site)) return;
-    if (edge == Edge::Above || edge == Edge::Below) {
-        if (keepOut ? r.x2 < c.x1 : r.x2 <= c.x1)
-            site.x1 = Wrap(int64_t{r.x2} + 1);
-        else if (keepOut ? c.x2 < r.x1 : r.x1 >= c.x2)
-            site.x2 = Wrap(int64_t{r.x1} - 1);
-    } else {
-        if (keepOut ? r.y2 < c.y1 : r.y2 <= c.y1)
-            site.y1 = Wrap(int64_t{r.y2} + 1);
-        else if (keepOut ? c.y2 < r.y1 : r.y1 >= c.y2)
-            site.y2 = Wrap(int64_t{r.y1} - 1);
-    }
+void AppendDirect(std::vector<TFreeSiteRec>& sites, const vcl::TList& comps, int32_t side, int32_t margin) {
+    const int64_t reach = FreeSiteReach(margin);
+    for (TCompRec* q : Items<TCompRec>(comps))
+        if (q->Placed && CompOccupies(q, side))
+            CollectAround(q, side, margin, reach, [&](const TRectangle& r) { sites.push_back(TFreeSiteRec{r, side}); });
+}
+
+void AppendSites(std::vector<TFreeSiteRec>& sites, const vcl::TList& comps, int32_t side, int32_t margin) {
+    if (&comps == CompList && AppendCachedFreeSites(sites, side, margin)) return;
+    AppendDirect(sites, comps, side, margin);
+}
+
+std::vector<TFreeSiteRec>& Scratch() {
+    static std::vector<TFreeSiteRec> v;
+    return v;
 }
 
 }  // namespace
 
 void CollectFreeSitesAround(const TCompRec* comp, vcl::TList& sites, int32_t side, int32_t margin) {
-    const TRectangle& c = comp->Rect;
-    const int64_t b = ExtraClearance(comp, margin);
-    const int64_t reach = std::max<int64_t>(int64_t{MaxCompClearance()} - margin, 0);
-    auto obstacle = [&](const TCompRec* p) { return p != comp && p->Placed && CompOccupies(p, side); };
+    CollectAround(comp, side, margin, FreeSiteReach(margin),
+                  [&](const TRectangle& r) { sites.Add(NewRecord<TFreeSiteRec>(r, side)); });
+}
 
-    const Edge edges[4] = {Edge::Above, Edge::Below, Edge::Left, Edge::Right};
-    TRectangle site[4] = {
-        {c.x1, Wrap(c.y2 + b + 1), c.x2, BoardRect.y2},
-        {c.x1, BoardRect.y1, c.x2, Wrap(c.y1 - b - 1)},
-        {BoardRect.x1, c.y1, Wrap(c.x1 - b - 1), c.y2},
-        {Wrap(c.x2 + b + 1), c.y1, BoardRect.x2, c.y2},
-    };
-    for (int k = 0; k < 4; ++k) {
-        for (TCompRec* p : Near(site[k], reach, Candidates()))
-            if (obstacle(p)) PullFarEdge(site[k], edges[k], GrowRect(p->Rect, ExtraClearance(p, margin)));
-        for (TObstacleRec* o : Items<TObstacleRec>(KeepOutList)) PullFarEdge(site[k], edges[k], o->Rect);
+void FindFreeSites(std::vector<TFreeSiteRec>& sites, const vcl::TList& comps, int32_t side, int32_t margin) {
+    AppendSites(sites, comps, side, margin);
+    if (sites.empty()) sites.push_back(TFreeSiteRec{BoardRect, side});
+}
 
-        if (k < 2) {
-            site[k].x1 = BoardRect.x1;
-            site[k].x2 = BoardRect.x2;
-        } else {
-            site[k].y1 = BoardRect.y1;
-            site[k].y2 = BoardRect.y2;
-        }
+void FindFreeSitesDirect(std::vector<TFreeSiteRec>& sites, const vcl::TList& comps, int32_t side, int32_t margin) {
+    AppendDirect(sites, comps, side, margin);
+    if (sites.empty()) sites.push_back(TFreeSiteRec{BoardRect, side});
+}
 
-        for (TCompRec* p : Near(site[k], reach, Candidates()))
-            if (obstacle(p)) CutSide(site[k], edges[k], GrowRect(p->Rect, ExtraClearance(p, margin)), c, false);
-        for (TObstacleRec* o : Items<TObstacleRec>(KeepOutList)) CutSide(site[k], edges[k], o->Rect, c, true);
-    }
-    for (const TRectangle& s : site)
-        if (int64_t{s.x2} - s.x1 > 2 * int64_t{margin} && int64_t{s.y2} - s.y1 > 2 * int64_t{margin})
-            sites.Add(NewRecord<TFreeSiteRec>(s, side));
+void FindFreeSites(vcl::TList& sites, const vcl::TList& comps, int32_t side, int32_t margin) {
+    std::vector<TFreeSiteRec>& v = Scratch();
+    v.clear();
+    AppendSites(v, comps, side, margin);
+    for (const TFreeSiteRec& s : v) sites.Add(NewRecord<TFreeSiteRec>(s.Rect, s.Side));
+    if (sites.Count() == 0) sites.Add(NewRecord<TFreeSiteRec>(BoardRect, side));
+}
+
+void FindFreeSitesDirect(vcl::TList& sites, const vcl::TList& comps, int32_t side, int32_t margin) {
+    std::vector<TFreeSiteRec>& v = Scratch();
+    v.clear();
+    AppendDirect(v, comps, side, margin);
+    for (const TFreeSiteRec& s : v) sites.Add(NewRecord<TFreeSiteRec>(s.Rect, s.Side));
+    if (sites.Count() == 0) sites.Add(NewRecord<TFreeSiteRec>(BoardRect, side));
 }
 
 }  // namespace tarnvell

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarnvell {
 
@@ -65,8 +66,17 @@ bool ComponentsAt(int32_t x, int32_t y);
 // the nearest other component (grown by its extra clearance) on each side.
 void FindFreeBands(const TCompRec* comp, TRectangle& bandH, TRectangle& bandV);
 // Free rectangles above, below, left and right of each placed component of
-// comps that occupies the side; the whole board when none is found.
+// comps that occupies the side, component by component in list order; the
+// whole board when none is found. Over CompList itself the sites come from
+// the free-site cache (FreeSiteCache.h), which gives what the direct form
+// gives.
 void FindFreeSites(vcl::TList& sites, const vcl::TList& comps, int32_t side, int32_t margin);
+// The same, each component's sites computed afresh.
+void FindFreeSitesDirect(vcl::TList& sites, const vcl::TList& comps, int32_t side, int32_t margin);
+// Both as plain values appended to a vector, for searches that read the
+// sites once and drop them.
+void FindFreeSites(std::vector<TFreeSiteRec>& sites, const vcl::TList& comps, int32_t side, int32_t margin);
+void FindFreeSitesDirect(std::vector<TFreeSiteRec>& sites, const vcl::TList& comps, int32_t side, int32_t margin);
 // Up to four free rectangles next to one component, each wider and taller
 // than 2 x margin.
 void CollectFreeSitesAround(const TCompRec* comp, vcl::TList& sites, int32_t side, int32_t margin);

@@ -1,6 +1,7 @@
 #include "addin/model/ModelState.h"
 
 #include "addin/model/CompIndex.h"
+#include "addin/model/FreeSiteCache.h"
 #include "addin/model/UndoStack.h"
 
 #include <vector>
@@ -299,6 +300,7 @@ void ReleaseBoard() {
     ComponentPicked = 0;
     PlaceTreeRoot = nullptr;
     InvalidateCompIndex();
+    InvalidateFreeSiteCache();
     for (BoardReleasedHandler handler : ReleasedHandlers()) handler();
 }
 

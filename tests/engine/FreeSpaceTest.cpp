@@ -14,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace engine_test;
 
@@ -66,7 +70,7 @@ TEST_F(FreeSpace, TheCornerWithTheLeastWireLength) {
     EXPECT_EQ(DrawLog::Lines(),
               (std::vector<std::string>{"erase C", "draw C 1 4", "animate C (20000, 20000) (9800, 5651) 2",
                                         "draw C 1 4", "draw C 16 4"}));
-    EXPECT_EQ(search.Sites.Count(), 0) << "the sites are freed";
+    EXPECT_TRUE(search.Sites.empty()) << "the sites are dropped";
 }
 
 TEST_F(FreeSpace, TheStraightforwardSearchChoosesTheSameCorner) {
@@ -349,6 +353,101 @@ TEST(CornerCosts, EveryPositionCostsWhatCompWireLengthGivesAndBoundsHold) {
             EXPECT_LE(costs.LowerBound(bx1, by1, bx2, by2), least) << "seed " << seed;
         }
     }
+    FreeModel();
+}
+
+// A board whose supply net joins a pin or two of every part, in a shuffled
+// order, with short signal nets beside it; some parts wait off the board.
+void SupplyNetBoard(std::mt19937& random, int count) {
+    model_test::FreshModel();
+    BoardRect = TRectangle{0, 0, 1000000, 1000000};
+    TFootprintRec* quad = MakeFootprint("QUAD", TRectangle{-6000, -6000, 6000, 6000},
+                                        {{-5000, -5000}, {5000, -5000}, {5000, 5000}, {-5000, 5000}});
+    std::vector<TPinRec*> supply;
+    std::vector<TPinRec*> other;
+    for (int i = 0; i < count; ++i) {
+        const bool waits = random() % 5 == 0;
+        TCompRec* c = MakeComp("U" + std::to_string(i), quad,
+                               static_cast<int32_t>(random() % 1000000) + (waits ? 1200000 : 0),
+                               static_cast<int32_t>(random() % 1000000), 90 * static_cast<int32_t>(random() % 4));
+        int k = 0;
+        for (TPinRec* p = c->FirstPin; p; p = p->Next, ++k)
+            (k == 0 || (k == 2 && random() % 3 == 0) ? supply : other).push_back(p);
+    }
+    std::shuffle(supply.begin(), supply.end(), random);
+    TNetRec* vcc = MakeNet("V3V3");
+    for (TPinRec* p : supply) AddPin(vcc, p);
+    std::shuffle(other.begin(), other.end(), random);
+    for (size_t k = 0; k + 1 < other.size(); k += 3) {
+        TNetRec* n = MakeNet("S" + std::to_string(k));
+        for (size_t j = k; j < std::min(other.size(), k + 2 + random() % 2); ++j) AddPin(n, other[j]);
+    }
+    ResetAllNetTrees();
+}
+
+TEST(CornerCosts, ALargeNetCostsWhatCompWireLengthGivesAtEveryPosition) {
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        std::mt19937 random(seed);
+        SupplyNetBoard(random, 300);
+        for (int round = 0; round < 25; ++round) {
+            TCompRec* c = CompList->At<TCompRec>(static_cast<int>(random() % CompList->Count()));
+            const uint8_t placed = c->Placed;
+            c->Placed = 1;
+            TCornerCosts costs;
+            costs.Prepare(c);
+            const int32_t x0 = c->X, y0 = c->Y;
+            // A box on the board, or far beside it, where the grid has no cell.
+            const int32_t off = round % 5 == 0 ? 3000000 : 0;
+            const int32_t bx1 = static_cast<int32_t>(random() % 1000000) - 50000 + off;
+            const int32_t by1 = static_cast<int32_t>(random() % 1000000) - 50000;
+            const int32_t bx2 = bx1 + static_cast<int32_t>(random() % 200000);
+            const int32_t by2 = by1 + static_cast<int32_t>(random() % 200000);
+            int64_t least = INT64_MAX;
+            for (int k = 0; k < 16; ++k) {
+                int32_t x = bx1 + static_cast<int32_t>(random() % uint32_t(bx2 - bx1 + 1));
+                int32_t y = by1 + static_cast<int32_t>(random() % uint32_t(by2 - by1 + 1));
+                if (k == 0) x = bx1, y = by1;
+                if (k == 1) x = bx2, y = by2;
+                const int64_t fast = costs.Cost(x, y);
+                PlaceComponent(c, x, y, c->Rotation, c->Bottom);
+                ASSERT_EQ(fast, CompWireLength(c)) << "seed " << seed << ", round " << round << " at " << x << ", " << y;
+                least = std::min(least, fast);
+                PlaceComponent(c, x0, y0, c->Rotation, c->Bottom);
+            }
+            EXPECT_LE(costs.LowerBound(bx1, by1, bx2, by2), least) << "seed " << seed << ", round " << round;
+            // Exactly on a pin of the net, and one unit beside it.
+            const TPinRec* pin = CompList->At<TCompRec>(static_cast<int>(random() % CompList->Count()))->FirstPin;
+            for (int32_t d : {0, 1}) {
+                const int32_t x = pin->X - (c->FirstPin->X - c->X) + d, y = pin->Y - (c->FirstPin->Y - c->Y);
+                const int64_t fast = costs.Cost(x, y);
+                PlaceComponent(c, x, y, c->Rotation, c->Bottom);
+                EXPECT_EQ(fast, CompWireLength(c)) << "seed " << seed << " on a pin, " << d;
+                PlaceComponent(c, x0, y0, c->Rotation, c->Bottom);
+            }
+            c->Placed = placed;
+        }
+    }
+    FreeModel();
+}
+
+TEST(FreeSpaceGenerated, OverALargeNetTheIncrementalSearchChoosesTheSameCorners) {
+    auto run = [](bool incremental) {
+        std::mt19937 random(11);
+        SupplyNetBoard(random, 120);
+        SetIncrementalCornerCosts(incremental);
+        TFreeSpaceSearch search;
+        std::string placements;
+        for (TCompRec* c : Items<TCompRec>(CompList)) {
+            search.Comp = c;
+            search.WasPlaced = c->Placed;
+            c->Placed = 0;
+            PlaceInFreeSpace(search, 2000, false, *CompList);
+            placements += PlacementOf(c) + " " + std::to_string(search.Recorded ? search.BestCost : -1) + "\n";
+        }
+        SetIncrementalCornerCosts(true);
+        return placements;
+    };
+    EXPECT_EQ(run(true), run(false));
     FreeModel();
 }
 

@@ -1,0 +1,60 @@
+// The free sites of FindFreeSites over CompList, kept from call to call, so
+// that a call recomputes only the sites that the changes since the previous
+// call with the same side and margin can have moved. The automatic placement
+// asks for them once per component while only a few components change in
+// between.
+//
+// Contract:
+// - AppendCachedFreeSites appends exactly what the direct form over CompList
+//   appends before its whole-board fallback (the same rectangles, sides and
+//   order) and returns true; or it appends nothing and returns false when it
+//   cannot vouch for that (the cache is off, or a Rect is unordered or lies
+//   so far out that the passes' sums could leave 32 bits), and the caller
+//   takes the direct form.
+// - Nothing has to report a change: each call compares, component by
+//   component, whether it is placed and occupies the side, its Rect and its
+//   extra clearance for the margin, and the board (BoardRect, the keep-out
+//   rectangles, the largest clearance, the number of components) with what
+//   the previous call with the same side and margin saw. A change of the
+//   board drops what that side and margin kept.
+// - Each site of a component (above, below, left, right) is the result of
+//   the passes of FreeSitePass.h over the obstacles that strictly overlap its
+//   start rectangle (depth pass) or its widened rectangle (width pass),
+//   taken in CompList order. A site is recomputed by those same passes when
+//   its component changed, from the start when the old or the new grown
+//   rectangle of a changed component strictly overlaps its start rectangle,
+//   from the widened rectangle when it overlaps only that one; any other
+//   site is kept as it was. The passes take their obstacles from the cache's
+//   own buckets of the placed components of the side, which yield them in
+//   CompList order as the spatial index does.
+// - The few sides and margins used last are kept; releasing the board drops
+//   them all.
+#pragma once
+
+#include "addin/model/Records.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tarnvell {
+
+bool AppendCachedFreeSites(std::vector<TFreeSiteRec>& sites, int32_t side, int32_t margin);
+void InvalidateFreeSiteCache();
+// Off: FindFreeSites always takes the direct form (tests compare the two).
+void SetFreeSiteCacheEnabled(bool enabled);
+bool FreeSiteCacheEnabled();
+
+// What the calls since the last reset did: the sites (edges of components)
+// they answered for, those recomputed from the start and from the widened
+// rectangle, and the calls that recomputed every one.
+struct TFreeSiteCacheStats {
+    uint64_t Calls = 0;
+    uint64_t Edges = 0;
+    uint64_t Recomputed = 0;
+    uint64_t Widened = 0;
+    uint64_t FullRecomputes = 0;
+};
+TFreeSiteCacheStats FreeSiteCacheStats();
+void ResetFreeSiteCacheStats();
+
+}  // namespace tarnvell

@@ -1,0 +1,249 @@
+#include "Boards.h"
+
+#include "addin/model/FreeSiteCache.h"
+#include "addin/model/Legality.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <utility>
+
+using namespace tarnvell;
+using namespace model_test;
+
+namespace {
+
+class FreeSiteCache : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        SetFreeSiteCacheEnabled(true);
+        ResetFreeSiteCacheStats();
+    }
+    void TearDown() override {
+        SmallCompClearance = LargeCompClearance = 0;
+        SetFreeSiteCacheEnabled(true);
+        ModelTest::TearDown();
+    }
+};
+
+std::string Text(const vcl::TList& sites) {
+    std::ostringstream out;
+    for (TFreeSiteRec* s : Items<TFreeSiteRec>(sites))
+        out << s->Rect.x1 << "," << s->Rect.y1 << "," << s->Rect.x2 << "," << s->Rect.y2 << "/" << s->Side << ";";
+    return out.str();
+}
+
+// The cached and the direct form over CompList, as text.
+std::string Cached(int32_t side, int32_t margin) {
+    vcl::TList sites;
+    FindFreeSites(sites, *CompList, side, margin);
+    std::string text = Text(sites);
+    ClearRecordList<TFreeSiteRec>(sites);
+    return text;
+}
+
+std::string Direct(int32_t side, int32_t margin) {
+    vcl::TList sites;
+    FindFreeSitesDirect(sites, *CompList, side, margin);
+    std::string text = Text(sites);
+    ClearRecordList<TFreeSiteRec>(sites);
+    return text;
+}
+
+// The changes the placement and the user make between two searches, a few
+// components at a time, many of them exactly at or one unit from the edge of
+// a site or of a neighbour's clearance.
+class Changes {
+public:
+    Changes(std::mt19937& random, int32_t size) : random_(random), size_(size) {}
+
+    int32_t Pick(int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(random_() % uint32_t(hi - lo + 1)); }
+    TCompRec* AnyComp() { return CompList->At<TCompRec>(Pick(0, CompList->Count() - 1)); }
+    void Move(TCompRec* c, int32_t x, int32_t y) { PlaceComponent(c, x, y, c->Rotation, c->Bottom); }
+
+    // One change; its name, for the message of a failure.
+    std::string Apply(int32_t side, int32_t margin) {
+        TCompRec* c = AnyComp();
+        const int32_t r = Pick(0, 99);
+        if (r < 12) {
+            c->Placed = 0;
+            return "unplace";
+        }
+        if (r < 20) {
+            c->Placed = 1;
+            return "place where it is";
+        }
+        if (r < 28) {
+            PlaceComponent(c, c->X, c->Y, c->Rotation, !c->Bottom);
+            return "flip";
+        }
+        if (r < 36) {
+            Move(c, Pick(0, size_), Pick(0, size_));
+            SetOnBoard(c);
+            return "move on the board";
+        }
+        if (r < 41) {
+            Move(c, Pick(-size_, -size_ / 5), Pick(0, size_));
+            if (Pick(0, 1)) SetOnBoard(c);
+            return "move off the board";
+        }
+        if (r < 48) {
+            const int32_t rotation = Pick(0, 3) ? 90 * Pick(0, 3) : Pick(1, 359);
+            PlaceComponent(c, c->X, c->Y, rotation, c->Bottom);
+            return "rotate";
+        }
+        if (r < 51) return Clearances();
+        if (r < 53) return KeepOuts();
+        if (r < 54) {
+            BoardRect = TRectangle{Pick(-20, 20), Pick(-20, 20), size_ + Pick(-20, 20), size_ + Pick(-20, 20)};
+            return "board";
+        }
+        if (r < 75) return Beside(c, AnyComp(), margin);
+        if (r < 96) return IntoSite(c, side, margin);
+        return "nothing";
+    }
+
+private:
+    std::string Clearances() {
+        switch (Pick(0, 4)) {
+            case 0: LargeCompClearance = Pick(0, size_ / 100); return "large clearance";
+            case 1: SmallCompClearance = Pick(0, size_ / 200); return "small clearance";
+            case 2: {
+                auto* fp = FootprintList->At<TFootprintRec>(Pick(0, FootprintList->Count() - 1));
+                fp->RuleClear = Pick(0, 1) ? 0 : Pick(1, size_ / 50);
+                return "footprint clearance";
+            }
+            case 3: CompClassList->At<TCompClassRec>(0)->Clear = Pick(0, size_ / 60); return "class clearance";
+            default: {
+                TCompRec* c = AnyComp();
+                if (Pick(0, 1))
+                    c->ClassIndex = c->ClassIndex == 0 ? -1 : 0;
+                else
+                    c->DecouplingMember = c->DecouplingMember ? 0 : 1;
+                return "class of a component";
+            }
+        }
+    }
+
+    std::string KeepOuts() {
+        const int count = KeepOutList->Count();
+        if (count > 0 && Pick(0, 2) == 0) {
+            KeepOutList->Delete(Pick(0, count - 1));
+            return "keep-out removed";
+        }
+        if (count > 0 && Pick(0, 1)) {
+            auto* o = KeepOutList->At<TObstacleRec>(Pick(0, count - 1));
+            o->Rect.x1 += Pick(-5, 5);
+            o->Rect.y2 += Pick(-5, 5);
+            OrderRect(o->Rect);
+            return "keep-out moved";
+        }
+        auto* o = NewRecord<TObstacleRec>();
+        const int32_t x = Pick(0, size_), y = Pick(0, size_);
+        o->Rect = TRectangle{x, y, x + Pick(0, size_ / 20), y + Pick(0, size_ / 20)};
+        KeepOutList->Add(o);
+        return "keep-out added";
+    }
+
+    // c put beside the grown rectangle of p, from one unit inside it to two
+    // units away, on one of its four sides.
+    std::string Beside(TCompRec* c, TCompRec* p, int32_t margin) {
+        if (c == p) return "nothing";
+        const TRectangle g = GrowRect(p->Rect, ExtraClearance(p, margin) + ExtraClearance(c, margin));
+        const int32_t d = Pick(-1, 2);
+        const TRectangle& r = c->Rect;
+        int32_t dx = 0, dy = 0;
+        switch (Pick(0, 3)) {
+            case 0: dx = g.x2 + d - r.x1; dy = Pick(g.y1 - (r.y2 - r.y1), g.y2) - r.y1; break;
+            case 1: dx = g.x1 - d - r.x2; dy = Pick(g.y1 - (r.y2 - r.y1), g.y2) - r.y1; break;
+            case 2: dy = g.y2 + d - r.y1; dx = Pick(g.x1 - (r.x2 - r.x1), g.x2) - r.x1; break;
+            default: dy = g.y1 - d - r.y2; dx = Pick(g.x1 - (r.x2 - r.x1), g.x2) - r.x1; break;
+        }
+        Move(c, c->X + dx, c->Y + dy);
+        c->Placed = 1;
+        return "beside another";
+    }
+
+    // c at a corner of one of the free sites, give or take a unit, as the
+    // automatic placement puts it.
+    std::string IntoSite(TCompRec* c, int32_t side, int32_t margin) {
+        vcl::TList sites;
+        FindFreeSitesDirect(sites, *CompList, side, margin);
+        const TRectangle s = sites.At<TFreeSiteRec>(Pick(0, sites.Count() - 1))->Rect;
+        ClearRecordList<TFreeSiteRec>(sites);
+        const TRectangle r = GrowRect(c->Rect, margin);
+        const int32_t jx = Pick(-1, 1), jy = Pick(-1, 1);
+        const int32_t dx = (Pick(0, 1) ? s.x1 - r.x1 : s.x2 - r.x2) + jx;
+        const int32_t dy = (Pick(0, 1) ? s.y1 - r.y1 : s.y2 - r.y2) + jy;
+        Move(c, c->X + dx, c->Y + dy);
+        c->Placed = 1;
+        return "into a site";
+    }
+
+    std::mt19937& random_;
+    int32_t size_;
+};
+
+TEST_F(FreeSiteCache, GivesTheDirectSitesAfterEveryChange) {
+    const int32_t size = 10000;
+    // Sides and margins asked for in turn, so that each cache sees the
+    // changes of several steps at once.
+    const std::pair<int32_t, int32_t> queries[] = {{SideTop, 0}, {SideBottom, 40}, {SideBoth, 25}, {SideTop, 90}};
+    for (int board = 0; board < 4; ++board) {
+        model_test::FreshModel();
+        std::mt19937 random(4242 + board);
+        GenerateBoard(random, 150 + 100 * board, size);
+        Changes changes(random, size);
+        std::string history;
+        for (int step = 0; step < 300; ++step) {
+            const auto [side, margin] = queries[changes.Pick(0, 3)];
+            const int count = changes.Pick(0, 3) ? 1 : changes.Pick(2, 6);
+            for (int k = 0; k < count; ++k) history += changes.Apply(side, margin) + ", ";
+            const auto [s, m] = queries[changes.Pick(0, 3)];
+            ASSERT_EQ(Cached(s, m), Direct(s, m))
+                << "board " << board << ", step " << step << ", side " << s << ", margin " << m << ", after "
+                << history.substr(history.size() > 400 ? history.size() - 400 : 0);
+        }
+    }
+    const TFreeSiteCacheStats st = FreeSiteCacheStats();
+    EXPECT_GT(st.Calls, 1000u);
+    EXPECT_LT(st.FullRecomputes * 4, st.Calls) << "most calls recompute only some sites";
+    EXPECT_LT(st.Recomputed * 4, st.Edges * 3) << "many sites are kept from call to call";
+    EXPECT_GT(st.Widened, 0u) << "some sites are recomputed from their widened rectangle";
+}
+
+TEST_F(FreeSiteCache, DeclinesCoordinatesNearTheLimits) {
+    std::mt19937 random(77);
+    GenerateBoard(random, 60, 10000);
+    EXPECT_EQ(Cached(SideBoth, 10), Direct(SideBoth, 10));
+    TCompRec* far = CompList->At<TCompRec>(3);
+    PlaceComponent(far, 1500000000, 0, 0, false);
+    far->Placed = 1;
+    std::vector<TFreeSiteRec> sites;
+    EXPECT_FALSE(AppendCachedFreeSites(sites, SideBoth, 10));
+    EXPECT_TRUE(sites.empty());
+    EXPECT_EQ(Cached(SideBoth, 10), Direct(SideBoth, 10)) << "the direct form answers";
+    PlaceComponent(far, 5000, 5000, 0, false);
+    EXPECT_TRUE(AppendCachedFreeSites(sites, SideBoth, 10));
+    EXPECT_EQ(Cached(SideBoth, 10), Direct(SideBoth, 10));
+}
+
+TEST_F(FreeSiteCache, OtherListsAndTheCacheOffTakeTheDirectForm) {
+    std::mt19937 random(78);
+    GenerateBoard(random, 40, 10000);
+    vcl::TList some;
+    for (int i = 0; i < CompList->Count(); i += 3) some.Add(CompList->At<TCompRec>(i));
+    vcl::TList a, b;
+    FindFreeSites(a, some, SideTop, 0);
+    FindFreeSitesDirect(b, some, SideTop, 0);
+    EXPECT_EQ(Text(a), Text(b));
+    EXPECT_EQ(FreeSiteCacheStats().Calls, 0u);
+    ClearRecordList<TFreeSiteRec>(a);
+    ClearRecordList<TFreeSiteRec>(b);
+    SetFreeSiteCacheEnabled(false);
+    EXPECT_EQ(Cached(SideTop, 0), Direct(SideTop, 0));
+    EXPECT_EQ(FreeSiteCacheStats().Calls, 0u);
+}
+
+}  // namespace
