@@ -11,11 +11,16 @@
 #include "addin/engine/WindowMoves.h"
 #include "addin/model/CompIndex.h"
 #include "addin/model/Legality.h"
+#include "addin/engine/RuleCheck.h"
+#include "addin/model/Geometry.h"
 #include "addin/model/ModelState.h"
+#include "addin/model/NetTrees.h"
 #include "bench/BoardModel.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -92,5 +97,39 @@ TAutoPlaceOptions Options(int algorithm, int post) {
 INSTANTIATE_TEST_SUITE_P(Boards, AutoPlaceGenerated,
                          ::testing::Values(Case{200, Options(1, 1)}, Case{250, Options(0, 2)},
                                            Case{150, Options(1, 0)}));
+
+// The demo board as the host opens it, with large and small parts ticked:
+// every part ends on the board, inside its outline, and the rule check
+// finds only what the phases leave, with the checks that are off until the
+// rules turn them on turned on.
+TEST(AutoPlaceDemo, EveryPartEndsInsideTheOutline) {
+    EngineHooks = TEngineHooks{};
+    const char* source = std::getenv("TV_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    std::string error;
+    ASSERT_TRUE(bench::LoadBoardFileModel(std::string(source) + "/examples/demo.board", error)) << error;
+    ComputeConnectivity(nullptr);
+    BuildReferenceTree("", nullptr);
+    AutoPlaceOptions = TAutoPlaceOptions{};
+    AutoPlaceOptions.PlaceSmall = true;
+    EXPECT_TRUE(RunAutomaticPlacement(nullptr, nullptr, nullptr));
+    AutoPlaceOptions = TAutoPlaceOptions{};
+    for (TCompRec* c : Items<TCompRec>(CompList)) {
+        EXPECT_EQ(c->Placed, 1) << c->Designator;
+        EXPECT_TRUE(RectInside(c->Rect, BoardRect)) << c->Designator;
+    }
+    CheckAllDRC(nullptr);
+    EXPECT_EQ(DRCErrorList->Count(), 0) << "the checks are off until the rules turn them on";
+    DrcCheckClearance = DrcCheckSideRot = DrcCheckGrid = 1;
+    CheckAllDRC(nullptr);
+    DrcCheckClearance = DrcCheckSideRot = DrcCheckGrid = 0;
+    std::map<std::string, int> kinds;
+    for (TDRCError* e : Items<TDRCError>(DRCErrorList)) ++kinds[DRCErrorKindName(e->Kind)];
+    std::ostringstream seen;
+    for (const auto& [kind, count] : kinds) seen << kind << " " << count << "; ";
+    // No collision and no clearance error: two capacitors stand within a
+    // grid step of the outline, and nothing snaps the parts to the grid.
+    EXPECT_EQ(seen.str(), "Keepout 2; Off grid 31; ");
+}
 
 }  // namespace
