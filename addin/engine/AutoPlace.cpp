@@ -290,7 +290,8 @@ private:
             ResetAllNetTrees();
             RecomputeAllNets();
         });
-        ClearRecordList<TFreeSiteRec>(search_.Sites);
+        search_.Sites.clear();
+        search_.Sites.shrink_to_fit();
         if (completed) CancelRequested = 0;
         return completed;
     }

@@ -51,7 +51,7 @@ for part in U1 U5 R1 R15 C10 D1 X1; do grep -qxF "status 4: Placing : $part" "$w
 "$TERVANIC" --windir "$work" --run Auto_Place --run Update_PCB --save "$work/large.board" --snapshot "$work/large.png" \
   "$demo" >"$work/out" 2>"$work/err"
 [ -s "$work/large.png" ]
-diff <(grep -v '^#' "$demo") "$work/large.board" | sed -n 's/^> comp \([A-Z0-9]*\) .*/\1/p' | tr '\n' ' ' >"$work/moved"
+{ diff <(grep -v '^#' "$demo") "$work/large.board" || true; } | sed -n 's/^> comp \([A-Z0-9]*\) .*/\1/p' | tr '\n' ' ' >"$work/moved"
 [ "$(cat "$work/moved")" = "U1 U2 U3 U4 U5 " ] || { echo "moved: $(cat "$work/moved")"; exit 1; }
 
 # A part that waits beside the board is queued: the status counts the parts
@@ -72,7 +72,7 @@ cmp "$expected/demo-escaped.board" "$work/escaped.board"
 [ "$(grep '^status 4: Placing : ' "$work/out" | tail -1)" = "status 4: Placing : C7" ]
 grep -A1 -xF "status 4: Placing : C7" "$work/out" | grep -qxF "progress Check DRC 0/100"
 grep -qxF "box Qon/Client Information: PCB has been updated" "$work/out"
-diff <(grep -v '^#' "$demo") "$work/escaped.board" | sed -n 's/^> comp \([A-Z0-9]*\) .*/\1/p' | tr '\n' ' ' >"$work/moved"
+{ diff <(grep -v '^#' "$demo") "$work/escaped.board" || true; } | sed -n 's/^> comp \([A-Z0-9]*\) .*/\1/p' | tr '\n' ' ' >"$work/moved"
 [ "$(cat "$work/moved")" = "U1 U2 U3 U4 U5 C2 C3 C4 C5 C6 C7 " ] || { echo "moved: $(cat "$work/moved")"; exit 1; }
 "$TERVANIC" --windir "$work" --run Update_PCB --save "$work/again.board" "$work/escaped.board" >"$work/out" 2>"$work/err"
 cmp "$work/escaped.board" "$work/again.board"

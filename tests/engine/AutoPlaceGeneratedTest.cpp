@@ -10,6 +10,7 @@
 #include "addin/engine/ReferenceTree.h"
 #include "addin/engine/WindowMoves.h"
 #include "addin/model/CompIndex.h"
+#include "addin/model/FreeSiteCache.h"
 #include "addin/model/Legality.h"
 #include "addin/engine/RuleCheck.h"
 #include "addin/model/Geometry.h"
@@ -31,6 +32,7 @@ using namespace tarnvell;
 // Every fast form on or off.
 void SetFastForms(bool on) {
     SetCompIndexEnabled(on);
+    SetFreeSiteCacheEnabled(on);
     SetIncrementalCornerCosts(on);
     SetSortedWindowPicks(on);
     SetDecapTargetIndex(on);
