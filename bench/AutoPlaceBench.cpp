@@ -6,6 +6,7 @@
 #include "addin/engine/Connectivity.h"
 #include "addin/engine/PlaceOptions.h"
 #include "addin/engine/ReferenceTree.h"
+#include "addin/model/FreeSiteCache.h"
 #include "addin/model/ModelState.h"
 #include "bench/BoardModel.h"
 
@@ -32,6 +33,7 @@ void AutomaticPlacement(benchmark::State& state) {
         AutoPlaceOptions.PlaceSmall = true;
         AutoPlaceOptions.PlaceDecoupling = true;
         AutoPlaceOptions.PostPlacement = static_cast<int>(state.range(1));
+        ResetFreeSiteCacheStats();
         state.ResumeTiming();
         RunAutomaticPlacement(nullptr, nullptr, nullptr);
         state.PauseTiming();
@@ -40,7 +42,11 @@ void AutomaticPlacement(benchmark::State& state) {
         state.ResumeTiming();
     }
     AutoPlaceOptions = TAutoPlaceOptions{};
+    const TFreeSiteCacheStats stats = FreeSiteCacheStats();
     state.counters["placed"] = static_cast<double>(placed);
+    state.counters["site_calls"] = static_cast<double>(stats.Calls);
+    state.counters["full_recomputes"] = static_cast<double>(stats.FullRecomputes);
+    state.counters["recomputed"] = static_cast<double>(stats.Recomputed);
 }
 BENCHMARK(AutomaticPlacement)
     ->ArgNames({"components", "post"})

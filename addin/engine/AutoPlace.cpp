@@ -209,13 +209,14 @@ private:
             Pump();
             if (CancelRequested) return;
             if (!IsLarge(c) || c->Fixed) continue;
-            const TCompClassRec* cluster = PlacementClusterOf(c);
-            if (cluster && cluster->Positions.At<TRefPos>(0)->Comp != c) continue;
             ShowGauge();
             SetStatusBox(PromptBox, "Placing : " + c->Designator);
             const bool wasPlaced = c->Placed;
             search_.WasPlaced = wasPlaced;
             search_.Comp = c;
+            // A cluster moves as one block, from its first member.
+            const TCompClassRec* cluster = PlacementClusterOf(c);
+            if (cluster && cluster->Positions.At<TRefPos>(0)->Comp != c) continue;
             if (cluster) {
                 for (TRefPos* pos : Items<TRefPos>(cluster->Positions)) SetPlaced(pos->Comp, 0);
                 PlaceInFreeSpace(search_, margin_, true, *CompList);
