@@ -49,21 +49,24 @@ bool LoadGeneratedModel(int components, std::string& error) {
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }
+    const bool ok = LoadBoardFileModel(path, error);
+    std::remove(path.c_str());
+    if (!ok) return false;
+    ApplyClasses();
+    return true;
+}
+
+bool LoadBoardFileModel(const std::string& path, std::string& error) {
     char message[512] = {};
     const uint32_t board = TrvStub_LoadBoard(path.c_str(), message, sizeof message);
-    std::remove(path.c_str());
     if (!board) {
         error = message;
         return false;
     }
     const bool ok = ImportBoard(nullptr) == 0;
     TrvStub_CloseBoard(board);
-    if (!ok) {
-        error = "the import failed";
-        return false;
-    }
-    ApplyClasses();
-    return true;
+    if (!ok) error = "the import of " + path + " failed";
+    return ok;
 }
 
 }  // namespace bench

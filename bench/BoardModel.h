@@ -12,5 +12,8 @@ namespace bench {
 // Releases any model and builds the one of the generated board of that
 // many components; false with the reason in error.
 bool LoadGeneratedModel(int components, std::string& error);
+// Releases any model and reads the board file through the editor and the
+// import alone, as the host opens it (no class rules applied).
+bool LoadBoardFileModel(const std::string& path, std::string& error);
 
 }  // namespace bench

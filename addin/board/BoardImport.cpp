@@ -122,6 +122,9 @@ void SetDefaults() {
     DefaultRule = NewRecord<TRuleRec>("Board");
     DefaultRule->TrackWidth = 10000;
     DefaultRule->Clearance = 10000;
+    // The pitch follows the default rule, as the dialogs that change the
+    // rule keep it; the placement's clearance step falls back on it.
+    TrackPitch = DefaultRule->TrackWidth + DefaultRule->Clearance;
 }
 
 void ReadComponent(uint32_t handle) {

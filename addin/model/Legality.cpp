@@ -227,6 +227,14 @@ void AppendSites(std::vector<TFreeSiteRec>& sites, const vcl::TList& comps, int3
     AppendDirect(sites, comps, side, margin);
 }
 
+// The board is a site only where no component of the list stands on the
+// side: where every rectangle is too narrow for the margin there is none.
+bool NoneStands(const vcl::TList& comps, int32_t side) {
+    for (const TCompRec* q : Items<TCompRec>(comps))
+        if (q->Placed && CompOccupies(q, side)) return false;
+    return true;
+}
+
 std::vector<TFreeSiteRec>& Scratch() {
     static std::vector<TFreeSiteRec> v;
     return v;
@@ -241,12 +249,12 @@ void CollectFreeSitesAround(const TCompRec* comp, vcl::TList& sites, int32_t sid
 
 void FindFreeSites(std::vector<TFreeSiteRec>& sites, const vcl::TList& comps, int32_t side, int32_t margin) {
     AppendSites(sites, comps, side, margin);
-    if (sites.empty()) sites.push_back(TFreeSiteRec{BoardRect, side});
+    if (sites.empty() && NoneStands(comps, side)) sites.push_back(TFreeSiteRec{BoardRect, side});
 }
 
 void FindFreeSitesDirect(std::vector<TFreeSiteRec>& sites, const vcl::TList& comps, int32_t side, int32_t margin) {
     AppendDirect(sites, comps, side, margin);
-    if (sites.empty()) sites.push_back(TFreeSiteRec{BoardRect, side});
+    if (sites.empty() && NoneStands(comps, side)) sites.push_back(TFreeSiteRec{BoardRect, side});
 }
 
 void FindFreeSites(vcl::TList& sites, const vcl::TList& comps, int32_t side, int32_t margin) {
@@ -254,7 +262,7 @@ void FindFreeSites(vcl::TList& sites, const vcl::TList& comps, int32_t side, int
     v.clear();
     AppendSites(v, comps, side, margin);
     for (const TFreeSiteRec& s : v) sites.Add(NewRecord<TFreeSiteRec>(s.Rect, s.Side));
-    if (sites.Count() == 0) sites.Add(NewRecord<TFreeSiteRec>(BoardRect, side));
+    if (sites.Count() == 0 && NoneStands(comps, side)) sites.Add(NewRecord<TFreeSiteRec>(BoardRect, side));
 }
 
 void FindFreeSitesDirect(vcl::TList& sites, const vcl::TList& comps, int32_t side, int32_t margin) {
@@ -262,7 +270,7 @@ void FindFreeSitesDirect(vcl::TList& sites, const vcl::TList& comps, int32_t sid
     v.clear();
     AppendDirect(v, comps, side, margin);
     for (const TFreeSiteRec& s : v) sites.Add(NewRecord<TFreeSiteRec>(s.Rect, s.Side));
-    if (sites.Count() == 0) sites.Add(NewRecord<TFreeSiteRec>(BoardRect, side));
+    if (sites.Count() == 0 && NoneStands(comps, side)) sites.Add(NewRecord<TFreeSiteRec>(BoardRect, side));
 }
 
 }  // namespace tarnvell

@@ -2,12 +2,22 @@
 
 #include "addin/board/BoardImport.h"
 #include "addin/board/WriteBack.h"
+#include "addin/display/PickList.h"
+#include "addin/engine/AutoPlace.h"
+#include "addin/engine/Connectivity.h"
+#include "addin/engine/EngineHooks.h"
+#include "addin/engine/PlacementDialogs.h"
+#include "addin/engine/ReferenceTree.h"
+#include "addin/engine/RuleCheck.h"
 #include "addin/framework/HostRequests.h"
 #include "addin/framework/MessageBoxes.h"
 #include "addin/framework/Parameters.h"
+#include "addin/framework/ServerForms.h"
 #include "addin/framework/TextUtils.h"
+#include "addin/model/CongestionGrid.h"
 #include "addin/model/ModelState.h"
 #include "addin/window/PlacerPanel.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 
 namespace tarnvell {
@@ -19,17 +29,93 @@ constexpr size_t ProcessTextRoom = 256;
 
 }  // namespace
 
+TZibboWindow::TZibboWindow(vcl::TComponent* owner) : TCommonWindow(owner) {
+    PaintBox1 = new vcl::TPaintBox(this);
+    PaintBox1->SetName("PaintBox1");
+    PaintBox1->SetParent(this);
+    PaintBox1->SetAlign(vcl::alClient);
+    PaintBox1->OnPaint = [this](vcl::TObject* sender) { FormPaint(sender); };
+}
+
+TZibboWindow::~TZibboWindow() {
+    if (BoardCanvas == &PaintBox1->Canvas()) BoardCanvas = nullptr;
+}
+
 uint32_t TZibboWindow::GetPanelHandle() { return GetPlacerPanelHandle(); }
 
 void TZibboWindow::InitDocument() {
+    CreatePlacementDialogs(this);
+    BoardCanvas = &PaintBox1->Canvas();
     ImportFailed = ImportBoard(vcl::Application) != 0 ? 1 : 0;
     if (ImportFailed) return;
     PcbLink = 1;
     BoardName = ExtractFileNameStr(BoardFileName);
+    // The order the automatic placement and the panel's tree start from.
+    Gauge.Start("Compute Connectivity");
+    ComputeConnectivity(nullptr);
+    BuildReferenceTree("", nullptr);
+    Gauge.Finish();
+    PaintBox1->Cursor = BoardCursor;
     PcbInSync = 1;
 }
 
+void TZibboWindow::FormPaint(vcl::TObject*) {
+    SetCaption("Zibbo");
+    PaintBox1->Cursor = BoardCursor;
+    WindowOrigin = TIntPoint{Left(), Top()};
+    WindowSize = TIntPoint{Width(), Height()};
+    ViewPaintBoard(&PaintBox1->Canvas());
+}
+
+void TZibboWindow::menu_DRCClick(vcl::TObject*) {
+    PaintBox1->Cursor = vcl::crHourGlass;
+    PromptMessage = "Check Placement design rules";
+    vcl::Application->ProcessMessages();
+    if (ShowDrcErrors)
+        CheckAllDRC(&Gauge);
+    else
+        ClearDRCErrors();
+    FormPaint(this);
+    PaintBox1->Cursor = BoardCursor;
+}
+
+void TZibboWindow::Auto_Place(const char*) {
+    // The run pumps messages: meanwhile only Escape and Redraw reach the
+    // window, whoever called this.
+    TWindowBusy busy(this);
+    if (PickListOpen) ClosePickList(PaintBox1->Canvas());
+    if (ComponentPicked) return;
+    Gauge.Percent = 0;
+    PlaceMode = 0;
+    LockMode = 0;
+    CancelRequested = 0;
+    if (!AutoPlaceMenu || AutoPlaceMenu->ShowModal() == vcl::mrCancel) return;
+    SetStatusBox(StatusBoxPrompt, "Placing components");
+    vcl::Application->ProcessMessages();
+    Gauge.Start("Placing components (Escape to abort)");
+    PaintBox1->Cursor = vcl::crHourGlass;
+    RunAutomaticPlacement(BoardCanvas, &Gauge, vcl::Application);
+    Gauge.Finish();
+    PaintBox1->Cursor = BoardCursor;
+    CongAnalysisDone = 0;
+    SpaceAnalysisFanout = 0;
+    SpaceAnalysisValid = 0;
+    CancelRequested = 0;
+    if (LiveCongestion) {
+        BuildCongestionGrid();
+        FillCongestionGrid();
+        UpdateCongestionScore();
+        ViewUpdateCongestionMap(BoardCanvas);
+    }
+    menu_DRCClick(this);
+}
+
 void TZibboWindow::Escape(const char*) { CancelRequested = 1; }
+
+void TZibboWindow::Redraw(const char*) {
+    FormPaint(this);
+    if (Visible()) SetFocus();
+}
 
 void TZibboWindow::Update_PCB(const char*) {
     if (!PcbLink || !FindPcbDocuments()) {

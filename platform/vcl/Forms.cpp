@@ -291,6 +291,7 @@ int TForm::ShowModal() {
     SetCaptureControl(nullptr);
     win::ReleaseCapture();
     TForm* previous = Screen->activeForm_;
+    const win::HWND focusBefore = win::GetFocus();
     modal_ = true;
     freeAfterModal_ = false;
     // Cleared before the form's events run, so that a dialog which closes
@@ -323,6 +324,11 @@ int TForm::ShowModal() {
     }
     modal_ = false;
     if (previous && previous != this && Screen->Contains(previous) && previous->Showing()) previous->SetActive(true);
+    // Keys go where they went before the dialog, as the system gives the
+    // focus back when a dialog closes, and never to a hidden dialog.
+    const win::HWND focus = win::GetFocus();
+    if (focus == Handle() || win::IsChild(Handle(), focus))
+        win::SetFocus(focusBefore && win::IsWindowVisible(focusBefore) ? focusBefore : 0);
     if (freeAfterModal_) Release();
     return result;
 }

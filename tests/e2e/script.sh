@@ -10,7 +10,7 @@ cat >"$work/ok.tvs" <<'SCRIPT'
 # every action the host knows
 answer yes
 escape-after 2
-run Auto_Place Kind = DRC | X = 10
+run Auto_Unplace Kind = DRC | X = 10
 key Escape
 key Enter
 key F1
@@ -32,7 +32,7 @@ done
 # the commands, and Escape and Enter that the host takes as its shortcuts,
 # reach the add-in's window in their order (Escape, which asks a running
 # import to stop, shows nothing)
-[ "$(LC_ALL=C sed -n 's/^box Qon\/Client: Command Not Implemented In This Release \/ Command Id : \([A-Za-z_]*\) .*/\1/p' "$work/out" | tr '\n' ' ')" = "Auto_Place Enter ZoomAll " ] ||
+[ "$(LC_ALL=C sed -n 's/^box Qon\/Client: Command Not Implemented In This Release \/ Command Id : \([A-Za-z_]*\) .*/\1/p' "$work/out" | tr '\n' ' ')" = "Auto_Unplace Enter ZoomAll " ] ||
   { echo "unexpected boxes:"; cat "$work/out"; exit 1; }
 # --save and the script's save wrote the host's board back
 grep -v '^#' "$board" | cmp - "$work/s.pcb"

@@ -12,7 +12,7 @@ grep -v '^#' "$demo" >"$work/expected.board"
 cmp "$work/expected.board" "$work/demo.board"
 # The import's progress, then the write-back's, the host's processes and the report.
 nets=$(grep -c '^net ' "$demo")
-grep -v '^status 2: Minimize ratsnest : ' "$work/out" >"$work/seen"
+grep -v '^status 2: Minimize ratsnest : \|^status 2: Compute Connectivity : ' "$work/out" >"$work/seen"
 cat >"$work/expected" <<OUT
 status 2: Get nets
 status 2: Get components
@@ -21,6 +21,7 @@ status 2: Get Classes
 status 2: Get free primitives
 progress Minimize ratsnest 0/$nets
 status 2: Initialisation
+progress Compute Connectivity 0/100
 status 4: Updating PCB
 progress Updating PCB 0/100
 process PCB:NetList Optimize=all
@@ -31,6 +32,8 @@ OUT
 cmp "$work/expected" "$work/seen" || { echo "unexpected output:"; cat "$work/out"; exit 1; }
 [ "$(grep -c '^status 2: Minimize ratsnest : ' "$work/out")" = "$nets" ]
 grep -qxF "status 2: Minimize ratsnest : BOOT" "$work/out"
+# The connectivity names every component.
+[ "$(grep -c '^status 2: Compute Connectivity : ' "$work/out")" = "$(grep -c '^comp ' "$demo")" ]
 
 # Host coordinates finer than the model's unit and fractional angles of
 # parts that did not move stay as they were.

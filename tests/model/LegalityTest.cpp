@@ -153,6 +153,9 @@ TEST_F(Legality, FreeSitesAroundComponents) {
     FindFreeSites(sites, only, SideBoth, 48);
     EXPECT_EQ(Sites(sites).size(), 4u);
     ClearRecordList<TFreeSiteRec>(sites);
+    FindFreeSites(sites, only, SideBoth, 500);
+    EXPECT_TRUE(Sites(sites).empty()) << "every site too narrow: none, and not the board over C";
+    ClearRecordList<TFreeSiteRec>(sites);
 
     c->Placed = 0;
     FindFreeSites(sites, only, SideBoth, 0);

@@ -145,6 +145,17 @@ TEST_F(FormsTest, WithoutADriverTheDefaultButtonClosesTheDialog) {
     EXPECT_EQ(dialog->ShowModal(), mrCancel);
 }
 
+TEST_F(FormsTest, AClosedDialogGivesTheFocusBack) {
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(win::GetFocus(), 0u) << "no focus before: none after, not the hidden dialog's button";
+    TForm* other = CreateForm<TForm>(Application);
+    other->Show();
+    other->SetFocus();
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(win::GetFocus(), other->Handle());
+    delete other;
+}
+
 TEST_F(FormsTest, ACloseQueryThatRefusesKeepsTheDialogOpen) {
     int asked = 0;
     dialog->OnCloseQuery = [&](TObject*, bool& can) { can = ++asked > 1; };

@@ -1,0 +1,25 @@
+#include "addin/model/Clock.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace tarnvell {
+
+namespace {
+
+// Days from 30 December 1899 to 1 January 1970.
+constexpr double UnixEpochDays = 25569.0;
+constexpr double SecondsPerDay = 86400.0;
+
+}  // namespace
+
+TDateTime Now() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const double sinceEpoch = std::chrono::duration<double>(now.time_since_epoch()).count();
+    return UnixEpochDays + (sinceEpoch + static_cast<double>(local.tm_gmtoff)) / SecondsPerDay;
+}
+
+}  // namespace tarnvell

@@ -1,0 +1,62 @@
+// The whole automatic placement on generated boards, as the window runs it
+// after the document's initialisation: the connectivity and the tree, then
+// every phase (large, small and decoupling components with "Best
+// placement"), without a canvas. range(1) chooses the post placement.
+#include "addin/engine/AutoPlace.h"
+#include "addin/engine/Connectivity.h"
+#include "addin/engine/PlaceOptions.h"
+#include "addin/engine/ReferenceTree.h"
+#include "addin/model/FreeSiteCache.h"
+#include "addin/model/ModelState.h"
+#include "bench/BoardModel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+using namespace tarnvell;
+
+void AutomaticPlacement(benchmark::State& state) {
+    int64_t placed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string error;
+        if (!bench::LoadGeneratedModel(static_cast<int>(state.range(0)), error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        ComputeConnectivity(nullptr);
+        BuildReferenceTree("", nullptr);
+        AutoPlaceOptions = TAutoPlaceOptions{};
+        AutoPlaceOptions.PlaceSmall = true;
+        AutoPlaceOptions.PlaceDecoupling = true;
+        AutoPlaceOptions.PostPlacement = static_cast<int>(state.range(1));
+        ResetFreeSiteCacheStats();
+        state.ResumeTiming();
+        RunAutomaticPlacement(nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        placed = 0;
+        for (const TCompRec* c : Items<TCompRec>(CompList)) placed += c->Placed;
+        state.ResumeTiming();
+    }
+    AutoPlaceOptions = TAutoPlaceOptions{};
+    const TFreeSiteCacheStats stats = FreeSiteCacheStats();
+    state.counters["placed"] = static_cast<double>(placed);
+    state.counters["site_calls"] = static_cast<double>(stats.Calls);
+    state.counters["full_recomputes"] = static_cast<double>(stats.FullRecomputes);
+    state.counters["recomputed"] = static_cast<double>(stats.Recomputed);
+}
+BENCHMARK(AutomaticPlacement)
+    ->ArgNames({"components", "post"})
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

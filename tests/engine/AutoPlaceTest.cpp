@@ -1,0 +1,285 @@
+// The automatic placement on small boards made by hand: the outline check,
+// the margin search and its bounds, the order of the large phase, Escape in
+// each phase, and the nets afterwards.
+#include "EngineBoards.h"
+
+#include "addin/engine/AutoPlace.h"
+#include "addin/engine/Connectivity.h"
+#include "addin/engine/PlaceOptions.h"
+#include "addin/engine/ReferenceTree.h"
+#include "addin/model/Legality.h"
+#include "addin/model/NetTrees.h"
+#include "platform/vcl/Forms.h"
+#include "platform/winapi/WinApi.h"
+#include "tests/support/BoxRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine_test {
+namespace {
+
+constexpr int32_t Side = 100000;
+
+class AutoPlace : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        BoardRect = TRectangle{0, 0, Side, Side};
+        TrackPitch = 999;  // the clearance step is 1000
+        // The outline: four thin obstacles along the board's edges.
+        for (TRectangle r : {TRectangle{0, -10, Side, 0}, TRectangle{Side, 0, Side + 10, Side},
+                             TRectangle{0, Side, Side, Side + 10}, TRectangle{-10, 0, 0, Side}}) {
+            auto* o = NewRecord<TObstacleRec>();
+            o->Rect = r;
+            KeepOutList->Add(o);
+        }
+        AutoPlaceOptions = TAutoPlaceOptions{};
+        ExtraSpacePercent = 55;
+    }
+    void TearDown() override {
+        win::Stub_SetPollHook(nullptr);
+        AutoPlaceOptions = TAutoPlaceOptions{};
+        CancelRequested = 0;
+        TrackPitch = 0;
+        EngineTest::TearDown();
+    }
+
+    // A large part of 8 pads, 1000 x 200, and a small one of 2 pads.
+    TFootprintRec* Large() {
+        if (!large_) large_ = RowFootprint("L8", 8);
+        return large_;
+    }
+    TFootprintRec* Small() {
+        if (!small_) small_ = RowFootprint("S2", 2);
+        return small_;
+    }
+    // Off the board, waiting.
+    TCompRec* Waiting(const std::string& name, TFootprintRec* fp) {
+        TCompRec* c = MakeComp(name, fp, 2 * Side + 2000 * CompList->Count(), Side / 2);
+        EXPECT_EQ(c->Placed, 0);
+        return c;
+    }
+    void Prepare() {
+        CountConnections();
+        ComputeConnectivity(nullptr);
+        BuildReferenceTree("", nullptr);
+    }
+    std::vector<std::string> Queue() const {
+        std::vector<std::string> out;
+        for (TCompRec* c : Items<TCompRec>(PlaceQueue)) out.push_back(c->Designator);
+        return out;
+    }
+    // Escape at the given poll of the application's message pump, counted
+    // from now.
+    void EscapeAtPoll(long n) {
+        const long due = win::Stub_PollCount() + n;
+        win::Stub_SetPollHook([due](long poll) {
+            if (poll == due) CancelRequested = 1;
+        });
+    }
+
+    TFootprintRec* large_ = nullptr;
+    TFootprintRec* small_ = nullptr;
+};
+
+// Every net a tree that joins all its pins, of the length a fresh build
+// gives.
+void ExpectNetsBuiltAfresh() {
+    double total = 0;
+    for (TNetRec* net : Items<TNetRec>(NetList)) {
+        if (!net->FirstNode) continue;
+        EXPECT_EQ(net->TreeBuilt, 1) << net->Name;
+        int nodes = 0;
+        for (TNetNodeRec* n = net->FirstNode; n; n = NextTreeNode(n)) ++nodes;
+        EXPECT_EQ(nodes, net->PinCount) << net->Name;
+        total += net->Length;
+    }
+    const double seen = TotalRatsLength;
+    ResetAllNetTrees();
+    RecomputeAllNets();
+    EXPECT_DOUBLE_EQ(seen, TotalRatsLength);
+    EXPECT_DOUBLE_EQ(total, TotalRatsLength);
+}
+
+bool InsideBoard(const TCompRec* c) { return RectInside(c->Rect, BoardRect); }
+
+TEST_F(AutoPlace, WithoutAnOutlineNothingIsPlaced) {
+    TCompRec* a = Waiting("A", Large());
+    Prepare();
+    ClearRecordList<TObstacleRec>(*KeepOutList);
+    testing_support::BoxRecorder boxes;
+    const std::string before = PlacementOf(a);
+    EXPECT_FALSE(RunAutomaticPlacement(nullptr, nullptr, nullptr));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Cannot place without a board outline");
+    EXPECT_EQ(PlacementOf(a), before);
+}
+
+TEST_F(AutoPlace, TheMarginIsTheLargestStepWhoseGrownPartsCoverAtMostTheExtraSpace) {
+    TFootprintRec* square = MakeFootprint("SQ", TRectangle{0, 0, 10000, 10000}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    for (int k = 0; k < 4; ++k) MakeComp("Q" + std::to_string(k), square, 20000 * k, 0);
+    // 4 x (10000 + b div 2)^2 of 1e10: 49 % at b = 50000, 64 % at 60000.
+    EXPECT_EQ(SearchPlacementMargin(10000), 50000);
+    ExtraSpacePercent = 1;
+    EXPECT_EQ(SearchPlacementMargin(10000), 10000) << "covering more at the first step: the step";
+}
+
+TEST_F(AutoPlace, TheMarginSearchStopsBeyondTheBoardsLargerSide) {
+    MakeComp("Q", MakeFootprint("SQ", TRectangle{0, 0, 1000, 1000}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}), 0, 0);
+    ExtraSpacePercent = 99;
+    // 99 % would take b near 197000; b = 120000 is beyond the side of 100000.
+    EXPECT_EQ(SearchPlacementMargin(30000), 90000);
+}
+
+TEST_F(AutoPlace, TheMarginSearchEndsWithNothingToCountOrNoBoard) {
+    Waiting("S", Small());
+    EXPECT_EQ(SearchPlacementMargin(1000), 1000) << "no large part and small parts not counted";
+    IncludeSmallInTree = 1;
+    EXPECT_GT(SearchPlacementMargin(1000), 1000);
+    BoardRect = TRectangle{0, 0, Side, 0};
+    EXPECT_EQ(SearchPlacementMargin(1000), 1000) << "a board without area";
+    ClearRecordList<TCompRec>(*CompList);
+    BoardRect = TRectangle{0, 0, Side, Side};
+    EXPECT_EQ(SearchPlacementMargin(1000), 1000) << "no component";
+}
+
+// The fixed part's unplaced neighbours first, then the tree at the entry
+// root, then what no tree reaches.
+TEST_F(AutoPlace, TheQueueTakesFixedPartsTheirNeighboursTheTreeAndTheLargePartsLeft) {
+    TCompRec* f = MakeComp("F", Large(), Side / 2, Side / 2);
+    f->Fixed = 1;
+    TCompRec* a = Waiting("A", Large());
+    TCompRec* b = Waiting("B", Large());
+    TCompRec* c = Waiting("C", Large());
+    TCompRec* d = Waiting("D", Large());
+    Waiting("LONE", Large());
+    TCompRec* s = Waiting("S", Small());
+    Link(f, a, 1);
+    Link(b, c, 3);
+    Link(c, d, 2);
+    Link(a, b, 1);
+    Link(d, s, 1);
+    Prepare();
+    ASSERT_EQ(PlaceTreeRoot->Comp, f);
+    BuildReferenceTree("C", nullptr);  // the entry root
+    AutoPlaceOptions.Algorithm = 0;
+    EXPECT_TRUE(RunAutomaticPlacement(nullptr, nullptr, nullptr));
+    EXPECT_EQ(Queue(), (std::vector<std::string>{"F", "A", "C", "B", "D", "LONE"}));
+    ASSERT_TRUE(PlaceTreeRoot);
+    EXPECT_EQ(PlaceTreeRoot->Comp, c) << "the tree at the entry root stays";
+    for (TCompRec* x : {a, b, c, d, CompList->At<TCompRec>(5)}) {
+        EXPECT_EQ(x->Placed, 1) << x->Designator;
+        EXPECT_TRUE(InsideBoard(x)) << PlacementOf(x);
+    }
+    EXPECT_EQ(s->Placed, 0) << "small parts only with \"Small\"";
+    EXPECT_EQ(PlacementOf(f), "F (50000, 50000) 0 top placed fixed");
+    ExpectNetsBuiltAfresh();
+}
+
+TEST_F(AutoPlace, BestTimePlacesEachPartOnceBestPlacementAgain) {
+    std::vector<TCompRec*> parts;
+    for (int k = 0; k < 4; ++k) parts.push_back(Waiting("U" + std::to_string(k), Large()));
+    for (int k = 0; k + 1 < 4; ++k) Link(parts[static_cast<size_t>(k)], parts[static_cast<size_t>(k) + 1], 2);
+    Prepare();
+    DrawLog::Install();
+    AutoPlaceOptions.Algorithm = 0;
+    EXPECT_TRUE(RunAutomaticPlacement(nullptr, nullptr, nullptr));
+    EXPECT_EQ(DrawLog::Only("animate").size(), 4u);
+    for (TCompRec* p : parts) EXPECT_TRUE(InsideBoard(p)) << PlacementOf(p);
+
+    DrawLog::Lines().clear();
+    AutoPlaceOptions.Algorithm = 1;
+    EXPECT_TRUE(RunAutomaticPlacement(nullptr, nullptr, nullptr));
+    EXPECT_GE(DrawLog::Only("animate").size(), 4u) << "every unfixed large part placed again";
+    for (TCompRec* p : parts) EXPECT_TRUE(InsideBoard(p)) << PlacementOf(p);
+    ExpectNetsBuiltAfresh();
+}
+
+TEST_F(AutoPlace, SmallPartsGoBesideTheirNeighboursOrAnywhere) {
+    TCompRec* u = MakeComp("U", Large(), Side / 2, Side / 2);
+    TCompRec* r = Waiting("R", Small());
+    TCompRec* lone = Waiting("LONE", Small());
+    Link(u, r, 1);
+    Prepare();
+    AutoPlaceOptions.PlaceLarge = false;
+    AutoPlaceOptions.PlaceSmall = true;
+    EXPECT_TRUE(RunAutomaticPlacement(nullptr, nullptr, nullptr));
+    EXPECT_EQ(PlacementOf(u), "U (50000, 50000) 0 top placed");
+    for (TCompRec* c : {r, lone}) {
+        EXPECT_EQ(c->Placed, 1) << c->Designator;
+        EXPECT_TRUE(InsideBoard(c)) << PlacementOf(c);
+        CollectConflicts(c);
+        for (TConflictRec* x : Items<TConflictRec>(ConflictList))
+            EXPECT_EQ(x->Other, nullptr) << PlacementOf(c) << " against " << x->Other->Designator;
+        ClearConflicts();
+    }
+    // R beside U, at the corner of least wire length.
+    EXPECT_LT(std::abs(r->X - u->X) + std::abs(r->Y - u->Y), Side / 4) << PlacementOf(r);
+}
+
+// Escape at the first part of the queue: False at once, nothing placed, the
+// nets rebuilt all the same; CancelRequested stays for the caller.
+TEST_F(AutoPlace, EscapeInTheLargePassReturnsAtOnceWithTheNetsRebuilt) {
+    TCompRec* a = Waiting("A", Large());
+    TCompRec* b = Waiting("B", Large());
+    TCompRec* c = Waiting("C", Large());
+    Link(a, b, 2);
+    Link(b, c, 1);
+    Prepare();
+    ExtraSpacePercent = 1;  // the margin is one step: every part finds room
+    EscapeAtPoll(2);
+    EXPECT_FALSE(RunAutomaticPlacement(nullptr, nullptr, vcl::Application));
+    EXPECT_EQ(CancelRequested, 1);
+    EXPECT_EQ(a->Placed + b->Placed + c->Placed, 1) << "the first part was placed before Escape came";
+    ExpectNetsBuiltAfresh();
+}
+
+// Escape among the small parts: that walk ends, the later phases are
+// skipped, and the run ends normally.
+TEST_F(AutoPlace, EscapeAfterTheLargePhaseEndsTheWalkAndTheRunGoesThrough) {
+    TCompRec* u = Waiting("U", Large());
+    std::vector<TCompRec*> small;
+    for (int k = 0; k < 4; ++k) {
+        small.push_back(Waiting("R" + std::to_string(k), Small()));
+        Link(u, small.back(), 1);
+    }
+    Prepare();
+    AutoPlaceOptions.Algorithm = 0;
+    AutoPlaceOptions.PlaceSmall = true;
+    AutoPlaceOptions.PostPlacement = 1;
+    ExtraSpacePercent = 1;
+    // One poll for U in the queue, then one for each part of CompList: U,
+    // R0, then Escape at R1.
+    EscapeAtPoll(4);
+    EXPECT_TRUE(RunAutomaticPlacement(nullptr, nullptr, vcl::Application));
+    EXPECT_EQ(CancelRequested, 0);
+    EXPECT_EQ(u->Placed, 1);
+    EXPECT_EQ(small[0]->Placed, 1);
+    for (size_t k = 1; k < small.size(); ++k) EXPECT_EQ(small[k]->Placed, 0) << small[k]->Designator;
+    ExpectNetsBuiltAfresh();
+}
+
+// The post placement rebuilds some trees; the run's end builds each net
+// afresh from its chain, so no pin is lost from a tree.
+TEST_F(AutoPlace, AfterASpreadEveryNetIsATreeOfAllItsPins) {
+    std::vector<TCompRec*> parts;
+    for (int k = 0; k < 5; ++k) parts.push_back(Waiting("U" + std::to_string(k), Large()));
+    Wire("BUS", parts);
+    Wire("BUS2", parts);
+    Link(parts[0], parts[1], 2);
+    Prepare();
+    GridStep = 100;
+    for (int post : {1, 2}) {
+        AutoPlaceOptions.PostPlacement = post;
+        EXPECT_TRUE(RunAutomaticPlacement(nullptr, nullptr, nullptr));
+        for (TCompRec* p : parts) EXPECT_TRUE(InsideBoard(p)) << post << " " << PlacementOf(p);
+        ExpectNetsBuiltAfresh();
+    }
+    GridStep = 10000;
+}
+
+}  // namespace
+}  // namespace engine_test
