@@ -1,7 +1,8 @@
 // The whole automatic placement on generated boards, as the window runs it
 // after the document's initialisation: the connectivity and the tree, then
 // every phase (large, small and decoupling components with "Best
-// placement"), without a canvas. range(1) chooses the post placement.
+// placement"), without a canvas. range(1) chooses the post placement. The
+// digest of the placement tells a faster form that places differently.
 #include "addin/engine/AutoPlace.h"
 #include "addin/engine/Connectivity.h"
 #include "addin/engine/PlaceOptions.h"
@@ -12,14 +13,33 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
 
 using namespace tarnvell;
 
+// FNV-1a over every component's position, rotation, side and flag, folded
+// to 32 bits so that the counter holds it exactly.
+double PlacementDigest() {
+    uint64_t h = 14695981039346656037ull;
+    auto mix = [&](int64_t v) {
+        for (int k = 0; k < 8; ++k) h = (h ^ ((static_cast<uint64_t>(v) >> (8 * k)) & 0xFF)) * 1099511628211ull;
+    };
+    for (const TCompRec* c : Items<TCompRec>(CompList)) {
+        mix(c->X);
+        mix(c->Y);
+        mix(c->Rotation);
+        mix(c->Bottom);
+        mix(c->Placed);
+    }
+    return static_cast<double>((h ^ (h >> 32)) & 0xFFFFFFFFu);
+}
+
 void AutomaticPlacement(benchmark::State& state) {
     int64_t placed = 0;
+    double digest = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::string error;
@@ -39,11 +59,13 @@ void AutomaticPlacement(benchmark::State& state) {
         state.PauseTiming();
         placed = 0;
         for (const TCompRec* c : Items<TCompRec>(CompList)) placed += c->Placed;
+        digest = PlacementDigest();
         state.ResumeTiming();
     }
     AutoPlaceOptions = TAutoPlaceOptions{};
     const TFreeSiteCacheStats stats = FreeSiteCacheStats();
     state.counters["placed"] = static_cast<double>(placed);
+    state.counters["digest"] = digest;
     state.counters["site_calls"] = static_cast<double>(stats.Calls);
     state.counters["full_recomputes"] = static_cast<double>(stats.FullRecomputes);
     state.counters["recomputed"] = static_cast<double>(stats.Recomputed);

@@ -35,59 +35,124 @@ constexpr size_t KeptCaches = 6;
 constexpr uint8_t FromStart = 0x0F;     // a bit an edge
 constexpr uint8_t FromWidened = 0xF0;  // a bit an edge, shifted by 4
 
-// Component indices by one axis of their grown rectangles: bucket b holds,
-// in CompList order, every component whose range meets the b-th slice of
-// the board; ranges beyond the board fall into the edge buckets, which keeps
-// every overlap (two ranges that share a point share that point's bucket).
-class Buckets {
-public:
-    void Reset(int64_t lo, int64_t hi, int count) {
-        origin_ = lo;
-        count_ = count;
-        size_ = std::max<int64_t>(1, (hi - lo + count) / count);
-        lists_.assign(static_cast<size_t>(count), {});
-    }
-    void Clear() { lists_.clear(); }
+// A rectangle as closed, ordered coordinate ranges.
+struct Box {
+    int64_t x1, y1, x2, y2;
+};
 
-    void Insert(int i, int64_t lo, int64_t hi) {
-        for (int b = Of(lo); b <= Of(hi); ++b) {
-            std::vector<int>& l = lists_[static_cast<size_t>(b)];
-            l.insert(std::lower_bound(l.begin(), l.end(), i), i);
-        }
+Box Hull(const TRectangle& r) {
+    return {std::min(r.x1, r.x2), std::min(r.y1, r.y2), std::max(r.x1, r.x2), std::max(r.y1, r.y2)};
+}
+
+Box Union(const Box& a, const Box& b) {
+    return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+// Ids by the cells of a uniform grid over the board that their boxes meet.
+// Boxes beyond the board fall into the edge cells, which keeps every overlap
+// (two boxes that share a point share that point's cell); a box over more
+// cells than WideCells goes into one list that every visit takes.
+class Grid {
+public:
+    struct Span {
+        int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+        bool wide = false;
+    };
+    static constexpr int64_t WideCells = 64;
+
+    void Reset(const TRectangle& board, int count) {
+        const Box b = Hull(board);
+        x0_ = b.x1;
+        y0_ = b.y1;
+        n_ = count;
+        w_ = std::max<int64_t>(1, (b.x2 - b.x1 + count) / count);
+        h_ = std::max<int64_t>(1, (b.y2 - b.y1 + count) / count);
+        cells_.assign(static_cast<size_t>(count) * static_cast<size_t>(count), {});
+        wide_.clear();
+        widePos_.clear();
     }
-    void Remove(int i, int64_t lo, int64_t hi) {
-        for (int b = Of(lo); b <= Of(hi); ++b) {
-            std::vector<int>& l = lists_[static_cast<size_t>(b)];
-            auto it = std::lower_bound(l.begin(), l.end(), i);
-            if (it != l.end() && *it == i) l.erase(it);
-        }
+    void Clear() {
+        cells_.clear();
+        wide_.clear();
+        widePos_.clear();
     }
-    size_t Load(int64_t lo, int64_t hi) const {
-        size_t n = 0;
-        for (int b = Of(lo); b <= Of(hi); ++b) n += lists_[static_cast<size_t>(b)].size();
-        return n;
+    int64_t CellSize() const { return std::max(w_, h_); }
+
+    Span Of(const Box& b) const {
+        Span s{Cell(b.x1, x0_, w_), Cell(b.y1, y0_, h_), Cell(b.x2, x0_, w_), Cell(b.y2, y0_, h_), false};
+        s.wide = int64_t{s.x2 - s.x1 + 1} * (s.y2 - s.y1 + 1) > WideCells;
+        return s;
     }
-    // The indices whose range meets [lo, hi], each once, in order: a bucket
-    // itself or their union in scratch.
-    const std::vector<int>& Gather(int64_t lo, int64_t hi, std::vector<int>& scratch, std::vector<int>& spare) const {
-        const int b1 = Of(lo), b2 = Of(hi);
-        if (b1 == b2) return lists_[static_cast<size_t>(b1)];
-        scratch = lists_[static_cast<size_t>(b1)];
-        for (int b = b1 + 1; b <= b2; ++b) {
-            const std::vector<int>& l = lists_[static_cast<size_t>(b)];
-            spare.clear();
-            std::set_union(scratch.begin(), scratch.end(), l.begin(), l.end(), std::back_inserter(spare));
-            scratch.swap(spare);
+    void Insert(int id, const Span& s) {
+        if (s.wide) {
+            if (static_cast<size_t>(id) >= widePos_.size()) widePos_.resize(static_cast<size_t>(id) + 1, -1);
+            widePos_[static_cast<size_t>(id)] = static_cast<int>(wide_.size());
+            wide_.push_back(id);
+            return;
         }
-        return scratch;
+        for (int y = s.y1; y <= s.y2; ++y)
+            for (int x = s.x1; x <= s.x2; ++x) At(x, y).push_back(id);
+    }
+    void Remove(int id, const Span& s) {
+        if (s.wide) {
+            int& at = widePos_[static_cast<size_t>(id)];
+            widePos_[static_cast<size_t>(wide_.back())] = at;
+            wide_[static_cast<size_t>(at)] = wide_.back();
+            wide_.pop_back();
+            at = -1;
+            return;
+        }
+        for (int y = s.y1; y <= s.y2; ++y)
+            for (int x = s.x1; x <= s.x2; ++x) Erase(At(x, y), id);
+    }
+    // Every id whose box may meet the span's cells, some more than once.
+    template <class Visit>
+    void ForEach(const Span& s, Visit&& visit) const {
+        for (int y = s.y1; y <= s.y2; ++y)
+            for (int x = s.x1; x <= s.x2; ++x)
+                for (int id : cells_[static_cast<size_t>(y) * static_cast<size_t>(n_) + static_cast<size_t>(x)])
+                    visit(id);
+        for (int id : wide_) visit(id);
     }
 
 private:
-    int Of(int64_t v) const { return static_cast<int>(std::clamp<int64_t>((v - origin_) / size_, 0, count_ - 1)); }
+    int Cell(int64_t v, int64_t origin, int64_t size) const {
+        return static_cast<int>(std::clamp<int64_t>((v - origin) / size, 0, n_ - 1));
+    }
+    std::vector<int>& At(int x, int y) {
+        return cells_[static_cast<size_t>(y) * static_cast<size_t>(n_) + static_cast<size_t>(x)];
+    }
+    static void Erase(std::vector<int>& l, int id) {
+        auto it = std::find(l.begin(), l.end(), id);
+        if (it == l.end()) return;
+        *it = l.back();
+        l.pop_back();
+    }
 
-    int64_t origin_ = 0, size_ = 1;
-    int count_ = 1;
-    std::vector<std::vector<int>> lists_;
+    int64_t x0_ = 0, y0_ = 0, w_ = 1, h_ = 1;
+    int n_ = 1;
+    std::vector<std::vector<int>> cells_;
+    std::vector<int> wide_;
+    std::vector<int> widePos_;  // by id, into wide_
+};
+
+// One site with how far a change must reach to move it. A pass moves one
+// edge of its rectangle in one direction; taken with the sign that makes
+// that direction growing, an obstacle whose near coordinate a lies below
+// the edge meets it and sets it to about a - 1. Such a pass over a sequence
+// of obstacles ends as the same pass over only those with a at most t, for
+// any t at or beyond its result that no obstacle's a equals t + 1: so an
+// obstacle whose a lies beyond that horizon t + 1, added or removed, moves
+// nothing. The depth pass has one such edge; the width pass two, one either
+// side of the component, as long as the component is at least two units
+// wide there and meets the board's extent (the sides then do not interact).
+struct Site {
+    Trace T;
+    int64_t Depth = 0, Low = 0, High = 0;  // the horizons, signed outward
+    bool DepthExact = false;               // else any obstacle meeting the start rectangle counts
+    bool WidthExact = false;               // else any obstacle meeting the widened one
+    bool Registered = false;
+    Grid::Span Span;  // the region a change must meet to move the site
 };
 
 // What a component was at the last call, and its four sites.
@@ -97,7 +162,8 @@ struct Entry {
     int32_t Extra = 0;
     uint8_t Active = 0;  // placed and occupies the side
     uint8_t Dirty = 0;
-    Trace Sites[4];
+    Grid::Span Span;  // of Grown among the obstacles
+    Site Sites[4];
 };
 
 struct Cache {
@@ -108,7 +174,10 @@ struct Cache {
     TRectangle Board;
     std::vector<TRectangle> KeepOuts;
     std::vector<Entry> Entries;
-    Buckets Rows, Columns;  // by y and by x
+    Grid Obstacles;  // component indices by their grown rectangles
+    Grid Regions;    // site ids (4 x index + edge) by the regions a change must meet
+    std::vector<uint32_t> Seen;
+    uint32_t Round = 0;
 };
 
 bool enabled = true;
@@ -120,16 +189,24 @@ std::vector<std::unique_ptr<Cache>>& Caches() {
     return caches;
 }
 
+// A side and margin not kept start from the one of the same side used last:
+// the margin moves the sites only through the components' extra clearances,
+// which the next call compares as it compares everything else, so the copy
+// recomputes only the sites of the components whose clearance differs.
 Cache& CacheFor(int32_t side, int32_t margin) {
     auto& caches = Caches();
-    for (auto& c : caches)
+    const Cache* donor = nullptr;
+    for (auto& c : caches) {
         if (c->Side == side && c->Margin == margin) return *c;
+        if (c->Side == side && c->Primed && (!donor || c->Used > donor->Used)) donor = c.get();
+    }
+    auto fresh = donor ? std::make_unique<Cache>(*donor) : std::make_unique<Cache>();
     if (caches.size() < KeptCaches) {
-        caches.push_back(std::make_unique<Cache>());
+        caches.push_back(std::move(fresh));
     } else {
         auto oldest = std::min_element(caches.begin(), caches.end(), [](auto& a, auto& b) { return a->Used < b->Used; });
         std::rotate(oldest, oldest + 1, caches.end());
-        caches.back() = std::make_unique<Cache>();
+        caches.back() = std::move(fresh);
     }
     caches.back()->Side = side;
     caches.back()->Margin = margin;
@@ -140,8 +217,8 @@ void Drop(Cache& cache) {
     cache.Primed = false;
     cache.Entries.clear();
     cache.KeepOuts.clear();
-    cache.Rows.Clear();
-    cache.Columns.Clear();
+    cache.Obstacles.Clear();
+    cache.Regions.Clear();
 }
 
 // Starts the cache afresh when the board is not the one it was made on;
@@ -161,51 +238,278 @@ bool MatchBoard(Cache& cache) {
     cache.Board = BoardRect;
     for (TObstacleRec* o : Items<TObstacleRec>(KeepOutList)) cache.KeepOuts.push_back(o->Rect);
     cache.Entries.assign(static_cast<size_t>(n), Entry{});
+    cache.Seen.assign(static_cast<size_t>(n), 0);
+    cache.Round = 0;
     const int count = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(n))), 1, 256);
-    cache.Rows.Reset(std::min(BoardRect.y1, BoardRect.y2), std::max(BoardRect.y1, BoardRect.y2), count);
-    cache.Columns.Reset(std::min(BoardRect.x1, BoardRect.x2), std::max(BoardRect.x1, BoardRect.x2), count);
+    cache.Obstacles.Reset(BoardRect, count);
+    cache.Regions.Reset(BoardRect, count);
     return true;
 }
 
-void Insert(Cache& cache, int i, const TRectangle& g) {
-    cache.Rows.Insert(i, g.y1, g.y2);
-    cache.Columns.Insert(i, g.x1, g.x2);
+// The geometry of one edge's passes: the depth pass moves the far edge
+// along the edge's axis, the width pass the two edges across it.
+bool AlongY(int edge) { return edge == freesite::Above || edge == freesite::Below; }
+int64_t Sign(int edge) { return edge == freesite::Above || edge == freesite::Right ? 1 : -1; }
+int64_t Lo(const TRectangle& r, bool y) { return y ? std::min(r.y1, r.y2) : std::min(r.x1, r.x2); }
+int64_t Hi(const TRectangle& r, bool y) { return y ? std::max(r.y1, r.y2) : std::max(r.x1, r.x2); }
+
+// a of an obstacle for an edge moving toward larger (sign 1) or smaller
+// coordinates of the axis, signed as the edge grows.
+int64_t NearOf(const TRectangle& r, bool y, int64_t sign) { return sign > 0 ? Lo(r, y) : -Hi(r, y); }
+
+// The box of range [lo, hi] along the axis and range [c1, c2] across it.
+Box Make(bool alongY, int64_t lo, int64_t hi, int64_t c1, int64_t c2) {
+    return alongY ? Box{c1, lo, c2, hi} : Box{lo, c1, hi, c2};
 }
 
-void Remove(Cache& cache, int i, const TRectangle& g) {
-    cache.Rows.Remove(i, g.y1, g.y2);
-    cache.Columns.Remove(i, g.x1, g.x2);
-}
-
-// Recomputes the marked sites of entry i with the passes of the direct form,
-// the obstacles taken from the buckets along the axis that holds fewer.
-void Recompute(Cache& cache, int i) {
-    static std::vector<int> scratch, spare;
-    Entry& e = cache.Entries[static_cast<size_t>(i)];
-    auto each = [&](const TRectangle& q, auto&& visit) {
-        const int64_t x1 = std::min(q.x1, q.x2), x2 = std::max(q.x1, q.x2);
-        const int64_t y1 = std::min(q.y1, q.y2), y2 = std::max(q.y1, q.y2);
-        const std::vector<int>& ids = cache.Rows.Load(y1, y2) <= cache.Columns.Load(x1, x2)
-                                          ? cache.Rows.Gather(y1, y2, scratch, spare)
-                                          : cache.Columns.Gather(x1, x2, scratch, spare);
-        for (int j : ids)
-            if (j != i) visit(cache.Entries[static_cast<size_t>(j)].Grown);
-    };
-    for (int k = 0; k < 4; ++k) {
-        Trace& t = e.Sites[k];
-        if (e.Dirty & (1u << k)) {
-            t.Start = freesite::StartRect(e.Rect, e.Extra, k);
-            t.Widened = freesite::DepthPass(t.Start, k, each);
-            ++stats.Recomputed;
-        } else if (e.Dirty & (1u << (k + 4))) {
-            ++stats.Widened;
-        } else {
-            continue;
-        }
-        t.Site = freesite::WidthPass(t.Widened, k, e.Rect, each);
+// r with its coordinates across the axis (y: the x ones) opened to the limits.
+TRectangle Opened(TRectangle r, bool y) {
+    if (y) {
+        r.x1 = INT32_MIN;
+        r.x2 = INT32_MAX;
+    } else {
+        r.y1 = INT32_MIN;
+        r.y2 = INT32_MAX;
     }
-    e.Dirty = 0;
+    return r;
 }
+
+// The smallest t from result on that no a of near equals t + 1.
+int64_t Horizon(int64_t result, std::vector<int64_t>& near) {
+    std::sort(near.begin(), near.end());
+    int64_t t = result;
+    for (int64_t a : near) {
+        if (a == t + 1)
+            ++t;
+        else if (a > t + 1)
+            break;
+    }
+    return t;
+}
+
+// The side of the component an obstacle cuts the widened site from, as
+// CutSide tells them apart: -1 below, 1 above, 0 neither.
+int CutSideOf(const TRectangle& r, const TRectangle& c, int edge, bool keepOut) {
+    if (AlongY(edge)) {
+        if (keepOut ? r.x2 < c.x1 : r.x2 <= c.x1) return -1;
+        if (keepOut ? c.x2 < r.x1 : r.x1 >= c.x2) return 1;
+    } else {
+        if (keepOut ? r.y2 < c.y1 : r.y2 <= c.y1) return -1;
+        if (keepOut ? c.y2 < r.y1 : r.y1 >= c.y2) return 1;
+    }
+    return 0;
+}
+
+class Recomputer {
+public:
+    Recomputer(Cache& cache, int i) : cache_(cache), i_(i), e_(cache.Entries[static_cast<size_t>(i)]) {}
+
+    // The marked sites of the entry, by the passes of the direct form over
+    // the obstacles near enough to matter.
+    void Run() {
+        for (int k = 0; k < 4; ++k) {
+            Site& s = e_.Sites[k];
+            if (e_.Dirty & (1u << k)) {
+                s.T.Start = freesite::StartRect(e_.Rect, e_.Extra, k);
+                DepthPass(s, k);
+                ++stats.Recomputed;
+            } else if (e_.Dirty & (1u << (k + 4))) {
+                ++stats.Widened;
+            } else {
+                continue;
+            }
+            WidthPass(s, k);
+            Register(cache_, i_, k);
+        }
+        e_.Dirty = 0;
+    }
+
+    static void Register(Cache& cache, int i, int k) {
+        Entry& e = cache.Entries[static_cast<size_t>(i)];
+        Site& s = e.Sites[k];
+        const int id = 4 * i + k;
+        if (s.Registered) cache.Regions.Remove(id, s.Span);
+        s.Span = cache.Regions.Of(Region(e, s, k));
+        cache.Regions.Insert(id, s.Span);
+        s.Registered = true;
+    }
+
+    static void Unregister(Cache& cache, int i) {
+        Entry& e = cache.Entries[static_cast<size_t>(i)];
+        for (int k = 0; k < 4; ++k)
+            if (e.Sites[k].Registered) {
+                cache.Regions.Remove(4 * i + k, e.Sites[k].Span);
+                e.Sites[k].Registered = false;
+            }
+    }
+
+    // Whether a changed obstacle b can move site k of e: from the start, from
+    // the widened rectangle, or not at all (0).
+    static uint8_t Reach(const Entry& e, int k, const TRectangle& b) {
+        const Site& s = e.Sites[k];
+        const bool y = AlongY(k);
+        if (Meets(b, s.T.Start) && (!s.DepthExact || NearOf(b, y, Sign(k)) <= s.Depth + 1))
+            return static_cast<uint8_t>(1u << k);
+        if (!Meets(b, s.T.Widened)) return 0;
+        const uint8_t widened = static_cast<uint8_t>(1u << (k + 4));
+        if (!s.WidthExact) return widened;
+        const int side = CutSideOf(b, e.Rect, k, false);
+        if (side < 0) return NearOf(b, !y, -1) <= s.Low + 1 ? widened : 0;
+        if (side > 0) return NearOf(b, !y, 1) <= s.High + 1 ? widened : 0;
+        return 0;
+    }
+
+private:
+    // Where an obstacle must lie to pass Reach.
+    static Box Region(const Entry& e, const Site& s, int k) {
+        const bool y = AlongY(k);
+        const int64_t sign = Sign(k);
+        Box depth = Hull(s.T.Start);
+        if (s.DepthExact) {
+            const int64_t near = sign * (sign > 0 ? (y ? s.T.Start.y1 : s.T.Start.x1) : (y ? s.T.Start.y2 : s.T.Start.x2));
+            const int64_t far = std::min(sign * (sign > 0 ? (y ? s.T.Start.y2 : s.T.Start.x2)
+                                                           : (y ? s.T.Start.y1 : s.T.Start.x1)),
+                                         s.Depth + 1);
+            const int64_t lo = sign > 0 ? near : -far, hi = sign > 0 ? far : -near;
+            depth = Make(y, std::min(lo, hi), std::max(lo, hi), Lo(s.T.Start, !y), Hi(s.T.Start, !y));
+        }
+        Box width = Hull(s.T.Widened);
+        if (s.WidthExact)
+            width = Make(y, Lo(s.T.Widened, y), Hi(s.T.Widened, y), std::min(-s.Low - 1, Lo(e.Rect, !y)),
+                         std::max(s.High + 1, Hi(e.Rect, !y)));
+        return Union(depth, width);
+    }
+
+    // The active obstacles other than the entry itself whose grown
+    // rectangles may meet box, in CompList order.
+    const std::vector<int>& Gather(const Box& box) {
+        static std::vector<int> ids;
+        ids.clear();
+        if (++cache_.Round == 0) {
+            std::fill(cache_.Seen.begin(), cache_.Seen.end(), 0);
+            cache_.Round = 1;
+        }
+        const uint32_t round = cache_.Round;
+        cache_.Obstacles.ForEach(cache_.Obstacles.Of(box), [&](int j) {
+            uint32_t& seen = cache_.Seen[static_cast<size_t>(j)];
+            if (seen == round || j == i_) return;
+            seen = round;
+            const TRectangle& g = cache_.Entries[static_cast<size_t>(j)].Grown;
+            if (g.x2 < box.x1 || box.x2 < g.x1 || g.y2 < box.y1 || box.y2 < g.y1) return;
+            ids.push_back(j);
+        });
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    auto Each(const std::vector<int>& ids) {
+        return [this, &ids](const TRectangle&, auto&& visit) {
+            for (int j : ids) visit(cache_.Entries[static_cast<size_t>(j)].Grown);
+        };
+    }
+
+    // The depth pass over the obstacles within a window from the component
+    // that grows until it holds every obstacle up to the horizon.
+    void DepthPass(Site& s, int k) {
+        const TRectangle& start = s.T.Start;
+        const bool y = AlongY(k);
+        const int64_t sign = Sign(k);
+        if (!Ordered(start)) {
+            s.T.Widened = freesite::DepthPass(start, k, Each(Gather(Hull(start))));
+            s.DepthExact = false;
+            return;
+        }
+        const int64_t near = sign > 0 ? Lo(start, y) : -Hi(start, y);
+        const int64_t far = sign > 0 ? Hi(start, y) : -Lo(start, y);
+        const TRectangle opened = sign > 0 ? (y ? TRectangle{start.x1, start.y1, start.x2, INT32_MAX}
+                                                : TRectangle{start.x1, start.y1, INT32_MAX, start.y2})
+                                           : (y ? TRectangle{start.x1, INT32_MIN, start.x2, start.y2}
+                                                : TRectangle{INT32_MIN, start.y1, start.x2, start.y2});
+        static std::vector<int64_t> beyond;
+        for (int64_t reach = 2 * cache_.Obstacles.CellSize();; reach *= 4) {
+            const bool full = near + reach >= far;
+            const int64_t limit = full ? far : near + reach;
+            const std::vector<int>& ids =
+                Gather(Make(y, sign > 0 ? near : -limit, sign > 0 ? limit : -near, Lo(start, !y), Hi(start, !y)));
+            s.T.Widened = freesite::DepthPass(start, k, Each(ids));
+            const int64_t result = sign > 0 ? (y ? s.T.Widened.y2 : s.T.Widened.x2) : -(y ? s.T.Widened.y1 : s.T.Widened.x1);
+            beyond.clear();
+            auto note = [&](const TRectangle& r) {
+                if (!Meets(r, opened)) return;
+                if (const int64_t a = NearOf(r, y, sign); a > result) beyond.push_back(a);
+            };
+            for (int j : ids) note(cache_.Entries[static_cast<size_t>(j)].Grown);
+            for (const TRectangle& o : cache_.KeepOuts) note(o);
+            const int64_t t = Horizon(result, beyond);
+            if (full || t + 1 <= limit) {
+                s.Depth = t;
+                s.DepthExact = true;
+                return;
+            }
+        }
+    }
+
+    // The width pass over the obstacles within a window either side of the
+    // component, each side grown until it holds every obstacle up to its
+    // horizon.
+    void WidthPass(Site& s, int k) {
+        const TRectangle& w = s.T.Widened;
+        const TRectangle& c = e_.Rect;
+        const bool y = AlongY(k), across = !y;
+        const int64_t cLo = Lo(c, across), cHi = Hi(c, across);
+        const int64_t wLo = Lo(w, across), wHi = Hi(w, across);
+        if (!Ordered(w) || cHi - cLo < 2 || cLo >= wHi || cHi <= wLo) {
+            s.T.Site = freesite::WidthPass(w, k, c, Each(Gather(Hull(w))));
+            s.WidthExact = false;
+            return;
+        }
+        const TRectangle opened = Opened(w, y);
+        static std::vector<int64_t> lows, highs;
+        int64_t reachLo = 2 * cache_.Obstacles.CellSize(), reachHi = reachLo;
+        for (;;) {
+            const bool fullLo = cLo - reachLo <= wLo, fullHi = cHi + reachHi >= wHi;
+            const int64_t from = fullLo ? wLo : cLo - reachLo, to = fullHi ? wHi : cHi + reachHi;
+            const std::vector<int>& ids = Gather(Make(y, Lo(w, y), Hi(w, y), from, to));
+            s.T.Site = freesite::WidthPass(w, k, c, Each(ids));
+            const int64_t low = -Lo(s.T.Site, across), high = Hi(s.T.Site, across);
+            lows.clear();
+            highs.clear();
+            auto note = [&](const TRectangle& r, bool keepOut) {
+                if (!Meets(r, opened)) return;
+                const int side = CutSideOf(r, c, k, keepOut);
+                if (side < 0) {
+                    if (const int64_t a = NearOf(r, across, -1); a > low) lows.push_back(a);
+                } else if (side > 0) {
+                    if (const int64_t a = NearOf(r, across, 1); a > high) highs.push_back(a);
+                }
+            };
+            for (int j : ids) note(cache_.Entries[static_cast<size_t>(j)].Grown, false);
+            for (const TRectangle& o : cache_.KeepOuts) note(o, true);
+            const int64_t tLo = Horizon(low, lows), tHi = Horizon(high, highs);
+            const bool okLo = fullLo || tLo + 1 <= reachLo - cLo, okHi = fullHi || tHi + 1 <= cHi + reachHi;
+            if (okLo && okHi) {
+                s.Low = tLo;
+                s.High = tHi;
+                s.WidthExact = true;
+                return;
+            }
+            if (!okLo) reachLo *= 4;
+            if (!okHi) reachHi *= 4;
+        }
+    }
+
+    Cache& cache_;
+    int i_;
+    Entry& e_;
+};
+
+void Insert(Cache& cache, int i) {
+    Entry& e = cache.Entries[static_cast<size_t>(i)];
+    e.Span = cache.Obstacles.Of(Hull(e.Grown));
+    cache.Obstacles.Insert(i, e.Span);
+}
+
+void Remove(Cache& cache, int i) { cache.Obstacles.Remove(i, cache.Entries[static_cast<size_t>(i)].Span); }
 
 }  // namespace
 
@@ -233,7 +537,8 @@ bool AppendCachedFreeSites(std::vector<TFreeSiteRec>& sites, int32_t side, int32
         if (!c->Placed || !CompOccupies(c, side)) {
             if (e.Active) {
                 blocked.push_back(e.Grown);
-                Remove(cache, i, e.Grown);
+                Remove(cache, i);
+                Recomputer::Unregister(cache, i);
                 e.Active = 0;
                 ++changed;
             }
@@ -247,45 +552,41 @@ bool AppendCachedFreeSites(std::vector<TFreeSiteRec>& sites, int32_t side, int32
         if (e.Active && e.Rect == c->Rect && e.Extra == extra) continue;
         if (e.Active) {
             blocked.push_back(e.Grown);
-            Remove(cache, i, e.Grown);
+            Remove(cache, i);
         }
         e.Active = 1;
         e.Rect = c->Rect;
         e.Extra = extra;
         e.Grown = GrowRect(c->Rect, extra);
         e.Dirty = FromStart | FromWidened;
-        Insert(cache, i, e.Grown);
+        Insert(cache, i);
         blocked.push_back(e.Grown);
         ++changed;
     }
 
-    // The kept sites that a changed obstacle meets, before or after.
-    const bool all = !cache.Primed || changed > ScanLimit;
+    // The kept sites that a changed obstacle can move, before or after: those
+    // whose regions it meets, as the regions' grid finds them.
+    const bool all = !cache.Primed || changed > std::max<size_t>(ScanLimit, static_cast<size_t>(n) / 4);
     if (all) ++stats.FullRecomputes;
-    if (changed > 0)
-        for (Entry& e : cache.Entries) {
-            if (!e.Active || (e.Dirty & FromStart) == FromStart) continue;
-            if (all) {
-                e.Dirty = FromStart;
-                continue;
-            }
-            for (int k = 0; k < 4; ++k)
-                for (const TRectangle& b : blocked) {
-                    if (Meets(b, e.Sites[k].Start)) {
-                        e.Dirty |= static_cast<uint8_t>(1u << k);
-                        break;
-                    }
-                    if (Meets(b, e.Sites[k].Widened)) e.Dirty |= static_cast<uint8_t>(1u << (k + 4));
-                }
-        }
+    if (all) {
+        for (Entry& e : cache.Entries)
+            if (e.Active) e.Dirty |= FromStart;
+    } else {
+        for (const TRectangle& b : blocked)
+            cache.Regions.ForEach(cache.Regions.Of(Hull(b)), [&](int id) {
+                Entry& e = cache.Entries[static_cast<size_t>(id / 4)];
+                const int k = id % 4;
+                if (e.Active && !(e.Dirty & (1u << k))) e.Dirty |= Recomputer::Reach(e, k, b);
+            });
+    }
 
     for (int i = 0; i < n; ++i) {
         Entry& e = cache.Entries[static_cast<size_t>(i)];
         if (!e.Active) continue;
-        if (e.Dirty) Recompute(cache, i);
+        if (e.Dirty) Recomputer(cache, i).Run();
         stats.Edges += 4;
-        for (const Trace& t : e.Sites)
-            if (freesite::WideEnough(t.Site, margin)) sites.push_back(TFreeSiteRec{t.Site, side});
+        for (const Site& s : e.Sites)
+            if (freesite::WideEnough(s.T.Site, margin)) sites.push_back(TFreeSiteRec{s.T.Site, side});
     }
     cache.Primed = true;
     ++stats.Calls;

@@ -20,15 +20,21 @@
 // - Each site of a component (above, below, left, right) is the result of
 //   the passes of FreeSitePass.h over the obstacles that strictly overlap its
 //   start rectangle (depth pass) or its widened rectangle (width pass),
-//   taken in CompList order. A site is recomputed by those same passes when
-//   its component changed, from the start when the old or the new grown
-//   rectangle of a changed component strictly overlaps its start rectangle,
-//   from the widened rectangle when it overlaps only that one; any other
-//   site is kept as it was. The passes take their obstacles from the cache's
-//   own buckets of the placed components of the side, which yield them in
-//   CompList order as the spatial index does.
-// - The few sides and margins used last are kept; releasing the board drops
-//   them all.
+//   taken in CompList order. A pass moves each edge one way only, and ends
+//   as the same pass over the obstacles up to its horizon: the first
+//   coordinate at or beyond its result that no obstacle's near edge lies
+//   just past. So a pass takes its obstacles from a window that grows from
+//   the component until it holds them, and a site is recomputed when its
+//   component changed, from the start when the old or the new grown
+//   rectangle of a changed component strictly overlaps its start rectangle
+//   within the horizon, from the widened rectangle when it overlaps only
+//   that one within a side's horizon; any other site is kept as it was. The
+//   obstacles come from a grid of the placed components of the side, the
+//   sites a change reaches from a grid of the regions within their horizons.
+// - The few sides and margins used last are kept; a margin not kept starts
+//   from the cache of the same side used last (the margin moves sites only
+//   through the extra clearances that the call compares). Releasing the
+//   board drops them all.
 #pragma once
 
 #include "addin/model/Records.h"

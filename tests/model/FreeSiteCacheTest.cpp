@@ -213,6 +213,47 @@ TEST_F(FreeSiteCache, GivesTheDirectSitesAfterEveryChange) {
     EXPECT_GT(st.Widened, 0u) << "some sites are recomputed from their widened rectangle";
 }
 
+// Obstacles whose edges lie one unit apart decide by their order which of
+// them stops a site, so a change far beyond a site's edge can still move it;
+// and a margin never asked for starts from the cache of another margin.
+TEST_F(FreeSiteCache, FollowsObstaclesOneUnitApartAndNewMargins) {
+    const int32_t size = 10000;
+    for (int board = 0; board < 3; ++board) {
+        model_test::FreshModel();
+        std::mt19937 random(977 + board);
+        GenerateBoard(random, 120, size);
+        Changes changes(random, size);
+        std::string history;
+        for (int step = 0; step < 150; ++step) {
+            const int32_t side = step % 3 == 0 ? SideBoth : SideTop;
+            const int32_t margin = std::max(0, 240 - 20 * (step / 6)) + (step % 2);
+            std::string what;
+            if (changes.Pick(0, 2) == 0) {
+                // A stack above c, the later ones in the list one unit nearer.
+                TCompRec* c = changes.AnyComp();
+                const TRectangle g = GrowRect(c->Rect, ExtraClearance(c, margin));
+                const int32_t base = g.y2 + changes.Pick(1, 300);
+                for (int k = 0, stacked = 0; k < CompList->Count() && stacked < 4; ++k) {
+                    TCompRec* p = CompList->At<TCompRec>(k);
+                    if (p == c || changes.Pick(0, 9) != 0) continue;
+                    const TRectangle r = p->Rect;
+                    const int32_t grown = ExtraClearance(p, margin) + ExtraClearance(c, margin);
+                    changes.Move(p, p->X + (g.x1 + changes.Pick(0, 3)) - r.x1, p->Y + (base - stacked) - (r.y1 - grown));
+                    p->Placed = 1;
+                    ++stacked;
+                }
+                what = "stack";
+            } else {
+                what = changes.Apply(side, margin);
+            }
+            history += what + ", ";
+            ASSERT_EQ(Cached(side, margin), Direct(side, margin))
+                << "board " << board << ", step " << step << ", side " << side << ", margin " << margin << ", after "
+                << history.substr(history.size() > 400 ? history.size() - 400 : 0);
+        }
+    }
+}
+
 TEST_F(FreeSiteCache, DeclinesCoordinatesNearTheLimits) {
     std::mt19937 random(77);
     GenerateBoard(random, 60, 10000);
