@@ -51,7 +51,8 @@ Box Union(const Box& a, const Box& b) {
 // Ids by the cells of a uniform grid over the board that their boxes meet.
 // Boxes beyond the board fall into the edge cells, which keeps every overlap
 // (two boxes that share a point share that point's cell); a box over more
-// cells than WideCells goes into one list that every visit takes.
+// cells than WideCells goes into one list that every visit takes. Removing
+// an id only makes what it left stale, which the cells shed as they grow.
 class Grid {
 public:
     struct Span {
@@ -67,14 +68,12 @@ public:
         n_ = count;
         w_ = std::max<int64_t>(1, (b.x2 - b.x1 + count) / count);
         h_ = std::max<int64_t>(1, (b.y2 - b.y1 + count) / count);
-        cells_.assign(static_cast<size_t>(count) * static_cast<size_t>(count), {});
-        wide_.clear();
-        widePos_.clear();
+        cells_.assign(static_cast<size_t>(count) * static_cast<size_t>(count) + 1, {});
+        live_.clear();
     }
     void Clear() {
         cells_.clear();
-        wide_.clear();
-        widePos_.clear();
+        live_.clear();
     }
     int64_t CellSize() const { return std::max(w_, h_); }
 
@@ -84,56 +83,50 @@ public:
         return s;
     }
     void Insert(int id, const Span& s) {
+        if (static_cast<size_t>(id) >= live_.size()) live_.resize(static_cast<size_t>(id) + 1, 0);
+        const uint32_t tag = ++live_[static_cast<size_t>(id)];
         if (s.wide) {
-            if (static_cast<size_t>(id) >= widePos_.size()) widePos_.resize(static_cast<size_t>(id) + 1, -1);
-            widePos_[static_cast<size_t>(id)] = static_cast<int>(wide_.size());
-            wide_.push_back(id);
+            Add(cells_.back(), id, tag);
             return;
         }
         for (int y = s.y1; y <= s.y2; ++y)
-            for (int x = s.x1; x <= s.x2; ++x) At(x, y).push_back(id);
+            for (int x = s.x1; x <= s.x2; ++x) Add(At(x, y), id, tag);
     }
-    void Remove(int id, const Span& s) {
-        if (s.wide) {
-            int& at = widePos_[static_cast<size_t>(id)];
-            widePos_[static_cast<size_t>(wide_.back())] = at;
-            wide_[static_cast<size_t>(at)] = wide_.back();
-            wide_.pop_back();
-            at = -1;
-            return;
-        }
-        for (int y = s.y1; y <= s.y2; ++y)
-            for (int x = s.x1; x <= s.x2; ++x) Erase(At(x, y), id);
-    }
+    void Remove(int id) { ++live_[static_cast<size_t>(id)]; }
     // Every id whose box may meet the span's cells, some more than once.
     template <class Visit>
     void ForEach(const Span& s, Visit&& visit) const {
+        auto take = [&](const List& l) {
+            for (const auto& [id, tag] : l.items)
+                if (live_[static_cast<size_t>(id)] == tag) visit(id);
+        };
         for (int y = s.y1; y <= s.y2; ++y)
             for (int x = s.x1; x <= s.x2; ++x)
-                for (int id : cells_[static_cast<size_t>(y) * static_cast<size_t>(n_) + static_cast<size_t>(x)])
-                    visit(id);
-        for (int id : wide_) visit(id);
+                take(cells_[static_cast<size_t>(y) * static_cast<size_t>(n_) + static_cast<size_t>(x)]);
+        take(cells_.back());
     }
 
 private:
+    struct List {
+        std::vector<std::pair<int, uint32_t>> items;  // id and the insertion it belongs to
+        size_t kept = 0;                               // the size after the last shedding
+    };
     int Cell(int64_t v, int64_t origin, int64_t size) const {
         return static_cast<int>(std::clamp<int64_t>((v - origin) / size, 0, n_ - 1));
     }
-    std::vector<int>& At(int x, int y) {
-        return cells_[static_cast<size_t>(y) * static_cast<size_t>(n_) + static_cast<size_t>(x)];
-    }
-    static void Erase(std::vector<int>& l, int id) {
-        auto it = std::find(l.begin(), l.end(), id);
-        if (it == l.end()) return;
-        *it = l.back();
-        l.pop_back();
+    List& At(int x, int y) { return cells_[static_cast<size_t>(y) * static_cast<size_t>(n_) + static_cast<size_t>(x)]; }
+    void Add(List& l, int id, uint32_t tag) {
+        if (l.items.size() >= 2 * l.kept + 8) {
+            std::erase_if(l.items, [&](const auto& it) { return live_[static_cast<size_t>(it.first)] != it.second; });
+            l.kept = l.items.size();
+        }
+        l.items.emplace_back(id, tag);
     }
 
     int64_t x0_ = 0, y0_ = 0, w_ = 1, h_ = 1;
     int n_ = 1;
-    std::vector<std::vector<int>> cells_;
-    std::vector<int> wide_;
-    std::vector<int> widePos_;  // by id, into wide_
+    std::vector<List> cells_;     // the last one holds the wide boxes
+    std::vector<uint32_t> live_;  // by id, its last insertion; the ones before are stale
 };
 
 // One site with how far a change must reach to move it. A pass moves one
@@ -151,8 +144,7 @@ struct Site {
     int64_t Depth = 0, Low = 0, High = 0;  // the horizons, signed outward
     bool DepthExact = false;               // else any obstacle meeting the start rectangle counts
     bool WidthExact = false;               // else any obstacle meeting the widened one
-    bool Registered = false;
-    Grid::Span Span;  // the region a change must meet to move the site
+    bool Registered = false;  // its region is in the grid
 };
 
 // What a component was at the last call, and its four sites.
@@ -162,7 +154,6 @@ struct Entry {
     int32_t Extra = 0;
     uint8_t Active = 0;  // placed and occupies the side
     uint8_t Dirty = 0;
-    Grid::Span Span;  // of Grown among the obstacles
     Site Sites[4];
 };
 
@@ -174,6 +165,10 @@ struct Cache {
     TRectangle Board;
     std::vector<TRectangle> KeepOuts;
     std::vector<Entry> Entries;
+    // Each entry's four sites and whether it is active, side by side for
+    // the copy every call makes of them.
+    std::vector<TRectangle> Found;
+    std::vector<uint8_t> Live;
     Grid Obstacles;  // component indices by their grown rectangles
     Grid Regions;    // site ids (4 x index + edge) by the regions a change must meet
     std::vector<uint32_t> Seen;
@@ -216,6 +211,8 @@ Cache& CacheFor(int32_t side, int32_t margin) {
 void Drop(Cache& cache) {
     cache.Primed = false;
     cache.Entries.clear();
+    cache.Found.clear();
+    cache.Live.clear();
     cache.KeepOuts.clear();
     cache.Obstacles.Clear();
     cache.Regions.Clear();
@@ -238,6 +235,8 @@ bool MatchBoard(Cache& cache) {
     cache.Board = BoardRect;
     for (TObstacleRec* o : Items<TObstacleRec>(KeepOutList)) cache.KeepOuts.push_back(o->Rect);
     cache.Entries.assign(static_cast<size_t>(n), Entry{});
+    cache.Found.assign(4 * static_cast<size_t>(n), TRectangle{});
+    cache.Live.assign(static_cast<size_t>(n), 0);
     cache.Seen.assign(static_cast<size_t>(n), 0);
     cache.Round = 0;
     const int count = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(n))), 1, 256);
@@ -319,6 +318,7 @@ public:
                 continue;
             }
             WidthPass(s, k);
+            cache_.Found[4 * static_cast<size_t>(i_) + static_cast<size_t>(k)] = s.T.Site;
             Register(cache_, i_, k);
         }
         e_.Dirty = 0;
@@ -327,10 +327,7 @@ public:
     static void Register(Cache& cache, int i, int k) {
         Entry& e = cache.Entries[static_cast<size_t>(i)];
         Site& s = e.Sites[k];
-        const int id = 4 * i + k;
-        if (s.Registered) cache.Regions.Remove(id, s.Span);
-        s.Span = cache.Regions.Of(Region(e, s, k));
-        cache.Regions.Insert(id, s.Span);
+        cache.Regions.Insert(4 * i + k, cache.Regions.Of(Region(e, s, k)));
         s.Registered = true;
     }
 
@@ -338,7 +335,7 @@ public:
         Entry& e = cache.Entries[static_cast<size_t>(i)];
         for (int k = 0; k < 4; ++k)
             if (e.Sites[k].Registered) {
-                cache.Regions.Remove(4 * i + k, e.Sites[k].Span);
+                cache.Regions.Remove(4 * i + k);
                 e.Sites[k].Registered = false;
             }
     }
@@ -505,11 +502,10 @@ private:
 
 void Insert(Cache& cache, int i) {
     Entry& e = cache.Entries[static_cast<size_t>(i)];
-    e.Span = cache.Obstacles.Of(Hull(e.Grown));
-    cache.Obstacles.Insert(i, e.Span);
+    cache.Obstacles.Insert(i, cache.Obstacles.Of(Hull(e.Grown)));
 }
 
-void Remove(Cache& cache, int i) { cache.Obstacles.Remove(i, cache.Entries[static_cast<size_t>(i)].Span); }
+void Remove(Cache& cache, int i) { cache.Obstacles.Remove(i); }
 
 }  // namespace
 
@@ -525,7 +521,9 @@ bool AppendCachedFreeSites(std::vector<TFreeSiteRec>& sites, int32_t side, int32
     // What changed since the last call: the components themselves, and the
     // rectangles they blocked before and block now.
     static std::vector<TRectangle> blocked;
+    static std::vector<int> dirty;  // entries to recompute, some more than once
     blocked.clear();
+    dirty.clear();
     // The direct form looks for obstacles this far around a rectangle; one
     // that reached further would be seen here and missed there.
     const int64_t reach = std::max<int64_t>(int64_t{MaxCompClearance()} - margin, 0);
@@ -540,6 +538,7 @@ bool AppendCachedFreeSites(std::vector<TFreeSiteRec>& sites, int32_t side, int32
                 Remove(cache, i);
                 Recomputer::Unregister(cache, i);
                 e.Active = 0;
+                cache.Live[static_cast<size_t>(i)] = 0;
                 ++changed;
             }
             continue;
@@ -555,10 +554,12 @@ bool AppendCachedFreeSites(std::vector<TFreeSiteRec>& sites, int32_t side, int32
             Remove(cache, i);
         }
         e.Active = 1;
+        cache.Live[static_cast<size_t>(i)] = 1;
         e.Rect = c->Rect;
         e.Extra = extra;
         e.Grown = GrowRect(c->Rect, extra);
         e.Dirty = FromStart | FromWidened;
+        dirty.push_back(i);
         Insert(cache, i);
         blocked.push_back(e.Grown);
         ++changed;
@@ -569,24 +570,31 @@ bool AppendCachedFreeSites(std::vector<TFreeSiteRec>& sites, int32_t side, int32
     const bool all = !cache.Primed || changed > std::max<size_t>(ScanLimit, static_cast<size_t>(n) / 4);
     if (all) ++stats.FullRecomputes;
     if (all) {
-        for (Entry& e : cache.Entries)
-            if (e.Active) e.Dirty |= FromStart;
+        dirty.clear();
+        for (int i = 0; i < n; ++i)
+            if (Entry& e = cache.Entries[static_cast<size_t>(i)]; e.Active) {
+                e.Dirty |= FromStart;
+                dirty.push_back(i);
+            }
     } else {
         for (const TRectangle& b : blocked)
             cache.Regions.ForEach(cache.Regions.Of(Hull(b)), [&](int id) {
                 Entry& e = cache.Entries[static_cast<size_t>(id / 4)];
                 const int k = id % 4;
-                if (e.Active && !(e.Dirty & (1u << k))) e.Dirty |= Recomputer::Reach(e, k, b);
+                if (!e.Active || (e.Dirty & (1u << k))) return;
+                const uint8_t reach = Recomputer::Reach(e, k, b);
+                if (reach && !e.Dirty) dirty.push_back(id / 4);
+                e.Dirty |= reach;
             });
     }
 
-    for (int i = 0; i < n; ++i) {
-        Entry& e = cache.Entries[static_cast<size_t>(i)];
-        if (!e.Active) continue;
-        if (e.Dirty) Recomputer(cache, i).Run();
+    for (int i : dirty)
+        if (cache.Entries[static_cast<size_t>(i)].Dirty) Recomputer(cache, i).Run();
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+        if (!cache.Live[i]) continue;
         stats.Edges += 4;
-        for (const Site& s : e.Sites)
-            if (freesite::WideEnough(s.T.Site, margin)) sites.push_back(TFreeSiteRec{s.T.Site, side});
+        for (size_t k = 4 * i; k < 4 * i + 4; ++k)
+            if (freesite::WideEnough(cache.Found[k], margin)) sites.push_back(TFreeSiteRec{cache.Found[k], side});
     }
     cache.Primed = true;
     ++stats.Calls;
