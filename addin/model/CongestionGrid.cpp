@@ -102,6 +102,10 @@ void BuildCongestionCells(int32_t margin) {
 }
 
 void BuildCongestionGrid() {
+    // The live grid takes the analysis grid's cells: what the analyses
+    // found no longer stands.
+    SpaceAnalysisValid = 0;
+    CongAnalysisDone = 0;
     ViaPitch = 2 * ViaSize;
     const int64_t p = std::max<int64_t>(Trunc(static_cast<double>(UnitScale) * 570), 1);
     CellWidth = CellSize(int64_t{BoardRect.x2} - BoardRect.x1, p);

@@ -38,7 +38,8 @@ enum class TCongGridKind { None, Live, Analysis };
 extern TCongGridKind CongGridKind;
 
 // Sizes and builds the live grid over BoardRect with the blocked area of the
-// board's edge and of the keep-outs; values start at 0.
+// board's edge and of the keep-outs; values start at 0. The analyses'
+// results are forgotten (SpaceAnalysisValid and CongAnalysisDone cleared).
 void BuildCongestionGrid();
 // Empties TouchedNets, adds every component and every net that is not a
 // power net, then updates the score.
