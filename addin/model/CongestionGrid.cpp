@@ -239,9 +239,10 @@ void FillCongestionGrid() {
 
 void ComputeCongestionValue(TCongCell* cell) {
     double free = SignalLayerCount * CellArea - cell->BlockedArea;
+    // A cell without free room is above every router's capacity.
     cell->Value = free > 0 ? static_cast<int32_t>(std::clamp<int64_t>(
                                  Rounded((cell->WireDemand + cell->PassDemand) * 20 / free), INT32_MIN, INT32_MAX))
-                           : 0;
+                           : 21;
 }
 
 void ChangeCompPlacement(TCompRec* comp, const std::function<void(TCompRec*)>& change, bool rebuildNets) {

@@ -64,7 +64,7 @@ void BuildCongestionCells(int32_t margin);
 void ClearCongestionCells();
 bool ListContains(const void* item, const vcl::TList& list);
 // The value of an analysis cell: its wiring against its free capacity, out
-// of 20 (0 without free capacity).
+// of 20 (21, above every router's capacity, without free capacity).
 void ComputeCongestionValue(TCongCell* cell);
 
 // The one way to change a placement under the live grid (see above). change
