@@ -28,6 +28,13 @@ using model_test::MakeNet;
 class AnalysisTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        FreshBoard();
+        char pattern[] = "/tmp/tv_analysisXXXXXX";
+        folder = mkdtemp(pattern);
+        BoardFileName = folder + "/board.pcb";
+    }
+    // An empty model with the rules and layers of these boards.
+    void FreshBoard() {
         model_test::FreshModel();
         UnitScale = 1;
         UnitName = "mil";
@@ -41,8 +48,6 @@ protected:
         LayerTable[BottomLayer].InUse = 1;
         RouterIndex = 0;
         CongCapacity = 16;
-        char pattern[] = "/tmp/tv_analysisXXXXXX";
-        folder = mkdtemp(pattern);
         BoardFileName = folder + "/board.pcb";
     }
     void TearDown() override {
