@@ -13,6 +13,7 @@
 #include "addin/model/Units.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -155,9 +156,8 @@ void TCongestionRun::Run() {
         Pass(allDone);
         if (!allDone && passLimit_ == 0) break;
         --passLimit_;
-        reach_ *= 4;
+        reach_ = reach_ > INT64_MAX / 4 ? INT64_MAX : reach_ * 4;
     } while (!allDone);
-    ResetTouchedCells();
     Finish();
 }
 

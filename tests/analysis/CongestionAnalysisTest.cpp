@@ -2,6 +2,7 @@
 // out by hand, the wave search against a scan of the whole grid, the
 // summary report and rows.
 #include "AnalysisFixture.h"
+#include "HostRecorder.h"
 
 #include "addin/analysis/AnalysisReports.h"
 #include "addin/analysis/CongestionAnalysis.h"
@@ -81,6 +82,24 @@ TEST_F(ThreeCells, SmdPadsInOneCellAreComparedByTheirStacksFirstLayers) {
     EXPECT_EQ(EstimatedVias, 0);
     EXPECT_EQ(u1->FirstPin->HasVia, 0);
     EXPECT_EQ(Cell(0, 0)->WireDemand, 20.0 * 160);
+}
+
+TEST_F(ThreeCells, EachPassNamesEveryNetInTheStatusBar) {
+    testing_support::HostRecorder host;
+    TCompRec* j1 = MakeComp("J1", th, 100, 100);
+    TCompRec* j2 = MakeComp("J2", th, 1300, 100);
+    TCompRec* j3 = MakeComp("J3", th, 200, 200);
+    Join("FAR", {j1, j2});
+    MakeNet("EMPTY");
+    Join("ONE", {j3});
+    Analyse();
+    // Three passes: FAR waits in the first, is routed in the second, and
+    // the third finds everything done (two pins in the first cell let it
+    // run).
+    std::vector<std::string> pass = {"2: Analyse net : FAR", "2: Analyse net : EMPTY", "2: Analyse net : ONE"};
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3; ++i) expected.insert(expected.end(), pass.begin(), pass.end());
+    EXPECT_EQ(host.statuses, expected);
 }
 
 TEST_F(ThreeCells, AFarConnectionWaitsForTheReachThenRunsThroughTheMiddleCell) {

@@ -3,58 +3,16 @@
 #include "AnalysisFixture.h"
 
 #include "addin/analysis/CongestionSummary.h"
-#include "addin/framework/RouterInterface.h"
-#include "addin/framework/RouterMessage.h"
-#include "addin/framework/ServerModule.h"
+#include "HostRecorder.h"
 #include "addin/model/Clock.h"
 #include "addin/analysis/AnalysisReports.h"
 #include "platform/winapi/ModalDriver.h"
-#include "platform/winapi/WinApi.h"
 
 #include <memory>
 
 using namespace analysis_test;
 
 namespace {
-
-// The router with the add-in's server module and the modules "Client" and
-// "Spread", which record every process they are asked to run.
-class ProcessRecorder {
-public:
-    ProcessRecorder() {
-        RouterShutDown = false;
-        RouterLibrary = win::LoadLibrary("Dovrel32.DLL");
-        BindRouter();
-        server_ = std::make_unique<TZibboSrvServerModule>();
-        server_->Start();
-        Current = this;
-        client_ = Router_RegisterModule("Client", [](uint32_t m) { return Current->Record("Client", m); }, 0);
-        spread_ = Router_RegisterModule("Spread", [](uint32_t m) { return Current->Record("Spread", m); }, 0);
-    }
-    ~ProcessRecorder() {
-        Router_DeRegisterModule(spread_);
-        Router_DeRegisterModule(client_);
-        Current = nullptr;
-        server_.reset();
-        win::FreeLibrary(RouterLibrary);
-        RouterLibrary = 0;
-        BindRouter();
-    }
-    std::vector<std::string> processes;  // "Module:COMMAND params"
-
-private:
-    int32_t Record(const char* module, uint32_t message) {
-        TLockedMessage m(message);
-        if (!m) return 3;
-        if (m->MessageID != sdk::RouterMsg_ExecuteCommand) return 6;
-        processes.push_back(std::string(module) + ":" + m.ShortData() + " " + m.LongData());
-        return 0;
-    }
-    static inline ProcessRecorder* Current = nullptr;
-    std::unique_ptr<TZibboSrvServerModule> server_;
-    uint32_t client_ = 0;
-    uint32_t spread_ = 0;
-};
 
 class CongestionSummary : public AnalysisTest {
 protected:
@@ -110,7 +68,7 @@ TEST_F(CongestionSummary, ShowingItSizesItAndLeavesTheExportFileAlone) {
 }
 
 TEST_F(CongestionSummary, ReportWritesTheHeaderAndFillsTheSpreadsheetCellByCell) {
-    ProcessRecorder host;
+    testing_support::HostRecorder host;
     EXPECT_EQ(SummaryExportPath(), folder + "/board.xls");
     TCongTryRec record;
     record.Init(4, 8000, 10000, 40000, 3);
