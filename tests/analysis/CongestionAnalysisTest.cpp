@@ -373,3 +373,47 @@ TEST(WaveSearch, TakesTheCellsOfEachWaveInGridOrderAsAScanOfTheGridWould) {
 }
 
 }  // namespace
+
+namespace {
+
+// Generated boards, parts on both sides and off the board, keep-outs and
+// nets: the analyses hold together whatever the placement.
+TEST(GeneratedBoards, TheAnalysesRunToTheirEndAndTheirCountsAgree) {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        model_test::FreshModel();
+        std::mt19937 random(seed);
+        UnitScale = 1000;
+        SetSignalLayerCount(2 + static_cast<int32_t>(seed % 3) * 2);
+        LayerTable[1].InUse = LayerTable[BottomLayer].InUse = 1;
+        model_test::GenerateBoard(random, 40 + static_cast<int>(seed) * 15, 2500000);
+        BuildPadStackLayerRects();
+        ConnectionCount = 0;
+        for (TNetRec* net : Items<TNetRec>(NetList)) ConnectionCount += net->PinCount;
+        if (seed % 4 == 0) NetList->At<TNetRec>(0)->PlaneNet = 1;
+        CongCapacity = RouterTable[seed % 3].Efficiency;
+        TGauge gauge;
+        AnalyseFanout(gauge, 30, seed % 2 == 0);
+        AnalyseCongestion(gauge);
+        ASSERT_NE(CongTryLast, nullptr);
+        EXPECT_GE(CongTryLast->Completion, 0) << seed;
+        EXPECT_LE(CongTryLast->Completion, 100) << seed;
+        int32_t unrouted = 0, problems = 0;
+        for (TCongCell* cell : Items<TCongCell>(CongCellList)) {
+            unrouted += cell->UnroutedCount;
+            problems += cell->Value > CongCapacity ? 1 : 0;
+        }
+        EXPECT_EQ(unrouted, UnconnectedCount) << seed;
+        EXPECT_EQ(problems, ProblemCellCount) << seed;
+        EXPECT_LE(UnconnectedCount, ConnectionCount) << seed;
+        // The same placement analysed again gives the same result.
+        const double length = EstimatedLength;
+        const int32_t vias = EstimatedVias;
+        AnalyseFanout(gauge, 30, seed % 2 == 0);
+        AnalyseCongestion(gauge);
+        EXPECT_EQ(EstimatedLength, length) << seed;
+        EXPECT_EQ(EstimatedVias, vias) << seed;
+    }
+    tarnvell::FreeModel();
+}
+
+}  // namespace
