@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace tarnvell {
 
@@ -74,44 +75,57 @@ void FreePinGaps() {
     PinGapLast = nullptr;
 }
 
-void CheckPinGaps(TPinRec* pinA, TCompRec* compB, const TRectangle& a, int32_t layer) {
+namespace {
+
+// The pins face each other when their positions differ by less than the
+// clearance in x (a gap in y) or else in y (a gap in x).
+bool MayFace(const TPinRec* a, const TPinRec* b, int64_t c) {
+    return std::llabs(int64_t{a->X} - b->X) < c || std::llabs(int64_t{a->Y} - b->Y) < c;
+}
+
+// One pad extent of pin A against the extents of pin B on its layer; the
+// first extent that gives a gap ends the test.
+void CheckPinPair(TPinRec* pinA, TPinRec* pinB, const TRectangle& a, int32_t layer) {
     const int64_t c = DefaultRule ? DefaultRule->Clearance : 0;
     const int64_t w = DefaultRule ? DefaultRule->TrackWidth : 0;
-    for (TPinRec* pinB = compB->FirstPin; pinB; pinB = pinB->Next) {
-        const bool inY = std::llabs(int64_t{pinA->X} - pinB->X) < c;
-        const bool inX = !inY && std::llabs(int64_t{pinA->Y} - pinB->Y) < c;
-        if (!inY && !inX) continue;  // no extent of this pin can face A
-        ForEachExtent(pinB, [&](int32_t layerB, const TRectangle& extent) {
-            if (layerB != layer) return false;
-            const TRectangle b = PinGapRect(extent, pinB, 0);
-            TRectangle gapRect;
-            int64_t g = 0;
-            if (inY) {
-                gapRect = pinA->Y < pinB->Y ? TRectangle{a.x1, a.y2, a.x2, Wrap(int64_t{b.y1} - 1)}
-                                            : TRectangle{a.x1, b.y2, a.x2, Wrap(int64_t{a.y1} - 1)};
-                g = int64_t{gapRect.y2} - gapRect.y1;
-            } else {
-                gapRect = pinB->X > pinA->X ? TRectangle{a.x2, a.y1, Wrap(int64_t{b.x1} - 1), a.y2}
-                                            : TRectangle{b.x2, a.y1, Wrap(int64_t{a.x1} - 1), a.y2};
-                g = int64_t{gapRect.x2} - gapRect.x1;
-            }
-            int32_t kind = 0;
-            int64_t length = 0;
-            if (g > 0 && g < c) {
-                kind = 1;
-                length = c;
-            } else if (g > c && g < 2 * c + w) {
-                kind = 2;
-                length = 2 * c + w;
-            } else if (g > c + w && g < 3 * c + 2 * w) {
-                kind = 3;
-                length = 3 * c + 2 * w;
-            }
-            if (kind == 0) return false;
-            AddPinGap(gapRect, layer, pinA, inY ? Wrap(length) : 0, inY ? 0 : Wrap(length), kind, Wrap(g), pinB);
-            return true;  // the next pin B
-        });
-    }
+    const bool inY = std::llabs(int64_t{pinA->X} - pinB->X) < c;
+    if (!MayFace(pinA, pinB, c)) return;
+    ForEachExtent(pinB, [&](int32_t layerB, const TRectangle& extent) {
+        if (layerB != layer) return false;
+        const TRectangle b = PinGapRect(extent, pinB, 0);
+        TRectangle gapRect;
+        int64_t g = 0;
+        if (inY) {
+            gapRect = pinA->Y < pinB->Y ? TRectangle{a.x1, a.y2, a.x2, Wrap(int64_t{b.y1} - 1)}
+                                        : TRectangle{a.x1, b.y2, a.x2, Wrap(int64_t{a.y1} - 1)};
+            g = int64_t{gapRect.y2} - gapRect.y1;
+        } else {
+            gapRect = pinB->X > pinA->X ? TRectangle{a.x2, a.y1, Wrap(int64_t{b.x1} - 1), a.y2}
+                                        : TRectangle{b.x2, a.y1, Wrap(int64_t{a.x1} - 1), a.y2};
+            g = int64_t{gapRect.x2} - gapRect.x1;
+        }
+        int32_t kind = 0;
+        int64_t length = 0;
+        if (g > 0 && g < c) {
+            kind = 1;
+            length = c;
+        } else if (g > c && g < 2 * c + w) {
+            kind = 2;
+            length = 2 * c + w;
+        } else if (g > c + w && g < 3 * c + 2 * w) {
+            kind = 3;
+            length = 3 * c + 2 * w;
+        }
+        if (kind == 0) return false;
+        AddPinGap(gapRect, layer, pinA, inY ? Wrap(length) : 0, inY ? 0 : Wrap(length), kind, Wrap(g), pinB);
+        return true;
+    });
+}
+
+}  // namespace
+
+void CheckPinGaps(TPinRec* pinA, TCompRec* compB, const TRectangle& a, int32_t layer) {
+    for (TPinRec* pinB = compB->FirstPin; pinB; pinB = pinB->Next) CheckPinPair(pinA, pinB, a, layer);
 }
 
 void AnalysePinGaps(TGauge& gauge) {
@@ -123,16 +137,26 @@ void AnalysePinGaps(TGauge& gauge) {
     FreePinGaps();
 
     const int count = CompList ? CompList->Count() : 0;
+    const int64_t clearance = DefaultRule ? DefaultRule->Clearance : 0;
+    std::vector<TPinRec*> candidates;
     for (int i = 0; i < count; ++i) {
         TCompRec* comp = CompList->At<TCompRec>(i);
         gauge.Percent = CompCount > 0 ? static_cast<int32_t>((int64_t{i} + 1) * 100 / CompCount) : 100;
         gauge.Update();
-        for (TPinRec* pin = comp->FirstPin; pin; pin = pin->Next)
+        for (TPinRec* pin = comp->FirstPin; pin; pin = pin->Next) {
+            // The later pins that can face this one, in (component, pin)
+            // order: each of its extents is tried against them alone.
+            candidates.clear();
+            for (int j = i + 1; j < count; ++j)
+                for (TPinRec* other = CompList->At<TCompRec>(j)->FirstPin; other; other = other->Next)
+                    if (MayFace(pin, other, clearance)) candidates.push_back(other);
+            if (candidates.empty()) continue;
             ForEachExtent(pin, [&](int32_t layer, const TRectangle& extent) {
                 const TRectangle a = PinGapRect(extent, pin, 0);
-                for (int j = i + 1; j < count; ++j) CheckPinGaps(pin, CompList->At<TCompRec>(j), a, layer);
+                for (TPinRec* other : candidates) CheckPinPair(pin, other, a, layer);
                 return false;
             });
+        }
     }
 
     const double scale = UnitScale ? UnitScale : 1;

@@ -4,6 +4,9 @@
 
 #include "addin/analysis/PinGaps.h"
 
+#include <random>
+#include <tuple>
+
 using namespace analysis_test;
 
 namespace {
@@ -125,6 +128,48 @@ TEST_F(PinGaps, WithoutGapsOnlyTheHeaderAndEndAreWritten) {
               (std::vector<std::string>{"", "*********  Distance between PinsAnalysis   ************ ", "", "",
                                         " ---------- End Space Analysis -------------"}));
     EXPECT_EQ(PinGapFirst, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Every extent of every pin against every later component, literally.
+std::vector<std::tuple<TPinRec*, TPinRec*, int32_t, int32_t, int32_t>> LiteralGaps() {
+    FreePinGaps();
+    for (int i = 0; i < CompList->Count(); ++i) {
+        TCompRec* comp = CompList->At<TCompRec>(i);
+        for (TPinRec* pin = comp->FirstPin; pin; pin = pin->Next)
+            for (TLayerRectNode* n = pin->Pad->PadStack->LayerExtents; n; n = n->Next) {
+                const TRectangle a = PinGapRect(n->Extent->Rect, pin, 0);
+                const int32_t layer = SideLayer(n->Layer, comp->Bottom);
+                for (int j = i + 1; j < CompList->Count(); ++j) CheckPinGaps(pin, CompList->At<TCompRec>(j), a, layer);
+            }
+    }
+    std::vector<std::tuple<TPinRec*, TPinRec*, int32_t, int32_t, int32_t>> r;
+    for (const TPinGap* g = PinGapFirst; g; g = g->Next) r.emplace_back(g->PinA, g->PinB, g->Layer, g->Kind, g->Gap);
+    return r;
+}
+
+TEST(PinGapsOnGeneratedBoards, OnlyPinsThatCanFaceEachOtherAreLookedAtAndTheChainKeepsItsOrder) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        model_test::FreshModel();
+        std::mt19937 random(seed);
+        UnitScale = 1000;
+        model_test::GenerateBoard(random, 80, 1500000);
+        BuildPadStackLayerRects();
+        DefaultRule->Clearance = 30000;
+        DefaultRule->TrackWidth = 20000;
+        const auto literal = LiteralGaps();
+        TGauge gauge;
+        AnalysePinGaps(gauge);
+        std::vector<std::tuple<TPinRec*, TPinRec*, int32_t, int32_t, int32_t>> fast;
+        for (const TPinGap* g = PinGapFirst; g; g = g->Next)
+            fast.emplace_back(g->PinA, g->PinB, g->Layer, g->Kind, g->Gap);
+        EXPECT_FALSE(literal.empty()) << seed;
+        EXPECT_EQ(fast, literal) << seed;
+    }
+    tarnvell::FreeModel();
 }
 
 }  // namespace
