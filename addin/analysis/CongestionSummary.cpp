@@ -113,6 +113,7 @@ void TCongForm::bEditClick(vcl::TObject*) {
 }
 
 void TCongForm::ExportSummary() {
+    if (BoardFileName.empty()) return;  // no board, no file to fill
     const std::string path = SummaryExportPath();
     {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);

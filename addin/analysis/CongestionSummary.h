@@ -6,7 +6,8 @@
 //   CongForm holds it until it is freed.
 // - Showing it changes no file; "Report" rewrites the export file beside the
 //   board (extension "xls") with its header, has the host open it in the
-//   spreadsheet module and fills it cell by cell, then closes the form.
+//   spreadsheet module and fills it cell by cell, then closes the form;
+//   without a board name it only closes the form.
 #pragma once
 
 #include "addin/framework/ServerForms.h"

@@ -94,6 +94,12 @@ TEST_F(CongestionSummary, ReportWritesTheHeaderAndFillsTheSpreadsheetCellByCell)
                         "Spread:SETCELLTEXT r=1|c=7|Text=97"}));
     EXPECT_EQ(host.processes.back(), "Spread:SETCELLTEXT r=12|c=7|Text=");
     EXPECT_FALSE(CongForm->Visible()) << "the form closes";
+
+    // Without a board there is nothing to export.
+    host.processes.clear();
+    BoardFileName.clear();
+    CongForm->ExportSummary();
+    EXPECT_TRUE(host.processes.empty());
 }
 
 }  // namespace
