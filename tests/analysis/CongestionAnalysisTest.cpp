@@ -72,6 +72,29 @@ TEST_F(ThreeCells, TwoPinsInOneCellAreJoinedWithoutAWave) {
     EXPECT_EQ(gauge.Percent, 100);
 }
 
+TEST_F(ThreeCells, TheDetourFollowsTheAverageLengthAndALongJoinInACellTakesAVia) {
+    struct Case {
+        TIntPoint a, b;
+        double length;  // lengthened
+        int32_t vias;
+    } cases[] = {
+        {{100, 100}, {110, 100}, 8, 0},     // average 0: shortened by a fifth
+        {{100, 100}, {300, 100}, 170, 0},   // average 10: -15 percent
+        {{0, 0}, {570, 570}, 1242, 1},      // average 57: +9 percent, beyond 571 + 571
+    };
+    for (const Case& c : cases) {
+        FreshBoard();
+        BoardRect = TRectangle{0, 0, 1710, 570};
+        th = MakeFootprint("TH", TRectangle{-10, -10, 10, 10}, {{0, 0}}, false);
+        TCompRec* j1 = MakeComp("J1", th, c.a.x, c.a.y);
+        TCompRec* j2 = MakeComp("J2", th, c.b.x, c.b.y);
+        Join("N1", {j1, j2});
+        Analyse();
+        EXPECT_EQ(EstimatedLength, c.length) << c.b.x;
+        EXPECT_EQ(EstimatedVias, c.vias) << c.b.x;
+    }
+}
+
 TEST_F(ThreeCells, SmdPadsInOneCellAreComparedByTheirStacksFirstLayers) {
     // The bottom-side pad's stack still starts on layer 1 as it stands, so
     // the pair needs no via.
