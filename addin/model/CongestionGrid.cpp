@@ -102,6 +102,10 @@ void BuildCongestionCells(int32_t margin) {
 }
 
 void BuildCongestionGrid() {
+    // The live grid takes the analysis grid's cells: what the analyses
+    // found no longer stands.
+    SpaceAnalysisValid = 0;
+    CongAnalysisDone = 0;
     ViaPitch = 2 * ViaSize;
     const int64_t p = std::max<int64_t>(Trunc(static_cast<double>(UnitScale) * 570), 1);
     CellWidth = CellSize(int64_t{BoardRect.x2} - BoardRect.x1, p);
@@ -235,9 +239,10 @@ void FillCongestionGrid() {
 
 void ComputeCongestionValue(TCongCell* cell) {
     double free = SignalLayerCount * CellArea - cell->BlockedArea;
+    // A cell without free room is above every router's capacity.
     cell->Value = free > 0 ? static_cast<int32_t>(std::clamp<int64_t>(
                                  Rounded((cell->WireDemand + cell->PassDemand) * 20 / free), INT32_MIN, INT32_MAX))
-                           : 0;
+                           : 21;
 }
 
 void ChangeCompPlacement(TCompRec* comp, const std::function<void(TCompRec*)>& change, bool rebuildNets) {

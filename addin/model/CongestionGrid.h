@@ -38,7 +38,8 @@ enum class TCongGridKind { None, Live, Analysis };
 extern TCongGridKind CongGridKind;
 
 // Sizes and builds the live grid over BoardRect with the blocked area of the
-// board's edge and of the keep-outs; values start at 0.
+// board's edge and of the keep-outs; values start at 0. The analyses'
+// results are forgotten (SpaceAnalysisValid and CongAnalysisDone cleared).
 void BuildCongestionGrid();
 // Empties TouchedNets, adds every component and every net that is not a
 // power net, then updates the score.
@@ -63,7 +64,7 @@ void BuildCongestionCells(int32_t margin);
 void ClearCongestionCells();
 bool ListContains(const void* item, const vcl::TList& list);
 // The value of an analysis cell: its wiring against its free capacity, out
-// of 20 (0 without free capacity).
+// of 20 (21, above every router's capacity, without free capacity).
 void ComputeCongestionValue(TCongCell* cell);
 
 // The one way to change a placement under the live grid (see above). change

@@ -1,0 +1,36 @@
+// The two text reports that the analyses append to: the detail report and
+// the summary report, beside the board with the extensions "anl" and "ans".
+//
+// Contract: each analysis opens the reports it writes for appending
+// (existing text stays), writes whole lines ended by CR LF, and closes them
+// at its end. A report that cannot be opened or written is skipped without a
+// word and the analysis goes on; without a board name nothing is written.
+// Integers are written in plain decimal, reals by RealText.
+#pragma once
+
+#include "addin/model/ModelState.h"
+
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace tarnvell {
+
+std::string DetailReportPath();
+std::string SummaryReportPath();
+void OpenDetailReport();
+void OpenSummaryReport();
+void CloseReport(std::ofstream& report);
+// One line; nothing when the report is not open.
+void ReportLine(std::ofstream& report, std::string_view text);
+
+// A real in scientific notation in 23 characters: sign or blank, one digit,
+// a point, 14 digits, "E", the exponent's sign and 4 digits
+// (324901140001 gives " 3.24901140001000E+0011").
+std::string RealText(double value);
+// The date as day/month/year ("29/12/2026") and a time of day as
+// hours:minutes:seconds ("01:02:03"), the whole days of a span dropped.
+std::string ShortDateText(TDateTime value);
+std::string LongTimeText(TDateTime value);
+
+}  // namespace tarnvell

@@ -1,0 +1,49 @@
+#include "HostRecorder.h"
+
+#include "addin/framework/RouterInterface.h"
+#include "addin/framework/RouterMessage.h"
+#include "platform/winapi/WinApi.h"
+
+namespace testing_support {
+
+namespace {
+HostRecorder* Current = nullptr;
+}
+
+HostRecorder::HostRecorder() {
+    tarnvell::RouterShutDown = false;
+    tarnvell::RouterLibrary = win::LoadLibrary("Dovrel32.DLL");
+    tarnvell::BindRouter();
+    server_ = std::make_unique<tarnvell::TZibboSrvServerModule>();
+    server_->Start();
+    Current = this;
+    client_ = tarnvell::Router_RegisterModule("Client", ClientCallback, 0);
+    spread_ = tarnvell::Router_RegisterModule("Spread", SpreadCallback, 0);
+}
+
+HostRecorder::~HostRecorder() {
+    tarnvell::Router_DeRegisterModule(spread_);
+    tarnvell::Router_DeRegisterModule(client_);
+    Current = nullptr;
+    server_.reset();
+    win::FreeLibrary(tarnvell::RouterLibrary);
+    tarnvell::RouterLibrary = 0;
+    tarnvell::BindRouter();
+}
+
+int32_t HostRecorder::ClientCallback(uint32_t message) { return Current ? Current->Record("Client", message) : 6; }
+int32_t HostRecorder::SpreadCallback(uint32_t message) { return Current ? Current->Record("Spread", message) : 6; }
+
+int32_t HostRecorder::Record(const char* module, uint32_t message) {
+    tarnvell::TLockedMessage m(message);
+    if (!m) return 3;
+    if (m->MessageID == sdk::RouterMsg_SetStatusBox) {
+        statuses.push_back(std::to_string(m->NumberData[0]) + ": " + m.ShortData());
+        return 0;
+    }
+    if (m->MessageID != sdk::RouterMsg_ExecuteCommand) return 6;
+    processes.push_back(std::string(module) + ":" + m.ShortData() + " " + m.LongData());
+    return 0;
+}
+
+}  // namespace testing_support
