@@ -37,6 +37,13 @@ TTabbedNotebook::TTabbedNotebook(TComponent* owner) : TCustomControl(owner) {
     SetColor(clBtnFace);
 }
 
+// The pages go first: they take themselves out of pages_, which the base
+// classes' destructors would free them after.
+TTabbedNotebook::~TTabbedNotebook() {
+    BeginDestroy();
+    while (!pages_.empty()) delete pages_.back();
+}
+
 TTabPage* TTabbedNotebook::AddPage(std::string_view caption) {
     auto* page = new TTabPage(this);
     page->SetCaption(caption);
