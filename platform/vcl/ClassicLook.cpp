@@ -202,13 +202,14 @@ void DrawRadioMark(TCanvas& c, int x, int y, bool checked, bool enabled) {
     c.Ellipse(x + 4, y + 4, x + 8, y + 8);
 }
 
-void DrawDropArrow(TCanvas& c, const TRect& r, bool enabled) {
+void DrawDropArrow(TCanvas& c, const TRect& r, bool enabled, bool up) {
     int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
     auto rows = [&](int dx, int dy, TColor color) {
         SolidPen(c, color);
         for (int i = 0; i < 4; ++i) {
-            c.MoveTo(cx - 3 + i + dx, cy - 2 + i + dy);
-            c.LineTo(cx + 4 - i + dx, cy - 2 + i + dy);
+            const int y = up ? cy + 1 - i : cy - 2 + i;
+            c.MoveTo(cx - 3 + i + dx, y + dy);
+            c.LineTo(cx + 4 - i + dx, y + dy);
         }
     };
     if (!enabled) rows(1, 1, clBtnHighlight);

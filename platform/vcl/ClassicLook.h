@@ -38,8 +38,9 @@ void DrawEtchedFrame(TCanvas& c, const TRect& r, int top);
 void DrawCheckMark(TCanvas& c, int x, int y, bool checked, bool grayed, bool enabled);
 // The 12-pixel circle of a radio button at (x, y), with its dot.
 void DrawRadioMark(TCanvas& c, int x, int y, bool checked, bool enabled);
-// The small black triangle of a drop-down button, centred in r.
-void DrawDropArrow(TCanvas& c, const TRect& r, bool enabled);
+// The small black triangle of a drop-down button, centred in r; pointing
+// up for the upper button of a spin button.
+void DrawDropArrow(TCanvas& c, const TRect& r, bool enabled, bool up = false);
 
 // A caption without its accelerator marks ("&&" stands for "&"); the index
 // of the letter that the mark underlines, -1 for none.

@@ -136,3 +136,115 @@ std::string TCustomRadioGroup::UserValue() const {
 }
 
 }  // namespace vcl
+
+namespace vcl {
+
+// ---------------------------------------------------------------- THeader
+
+namespace {
+constexpr int DefaultSectionWidth = 50;
+constexpr int EdgeReach = 2;  // pixels on either side of an edge that grab it
+}  // namespace
+
+THeader::THeader(TComponent* owner) : TCustomControl(owner) {
+    ControlStyle = {csCaptureMouse, csOpaque};
+    SetBounds(0, 0, 250, 25);
+    SetColor(clBtnFace);
+}
+
+int THeader::SectionWidth(int section) const {
+    if (section < 0 || section >= sections_.Count()) return 0;
+    if (widths_.size() < static_cast<size_t>(sections_.Count()))
+        widths_.resize(static_cast<size_t>(sections_.Count()), DefaultSectionWidth);
+    return widths_[static_cast<size_t>(section)];
+}
+
+void THeader::SetSectionWidth(int section, int width) {
+    if (section < 0 || section >= sections_.Count()) return;
+    SectionWidth(section);  // sizes the widths to the sections
+    widths_[static_cast<size_t>(section)] = std::max(0, width);
+    Invalidate();
+}
+
+int THeader::SectionRight(int section) const {
+    int right = 0;
+    for (int i = 0; i <= section; ++i) right += SectionWidth(i);
+    return right;
+}
+
+int THeader::EdgeAt(int x) const {
+    int right = 0;
+    for (int i = 0; i < sections_.Count(); ++i) {
+        right += SectionWidth(i);
+        if (x >= right - EdgeReach && x <= right + EdgeReach) return i;
+    }
+    return -1;
+}
+
+void THeader::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == mbLeft && AllowResize) {
+        sizing_ = EdgeAt(x);
+        if (sizing_ >= 0) sizingOffset_ = x - SectionRight(sizing_);
+    }
+    TCustomControl::MouseDown(button, shift, x, y);
+}
+
+void THeader::MouseMove(TShiftState shift, int x, int y) {
+    if (sizing_ >= 0) {
+        const int width = std::max(0, x - sizingOffset_ - (SectionRight(sizing_) - SectionWidth(sizing_)));
+        if (width != SectionWidth(sizing_)) {
+            SetSectionWidth(sizing_, width);
+            if (OnSizing) OnSizing(this, sizing_, width);
+        }
+    }
+    TCustomControl::MouseMove(shift, x, y);
+}
+
+void THeader::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == mbLeft && sizing_ >= 0) {
+        const int section = sizing_;
+        sizing_ = -1;
+        if (OnSized) OnSized(this, section, SectionWidth(section));
+    }
+    TCustomControl::MouseUp(button, shift, x, y);
+}
+
+bool THeader::UserSet(std::string_view value) {
+    const size_t eq = value.find('=');
+    if (eq == std::string_view::npos || !AllowResize || !UserCanReach()) return false;
+    int section = -1, width = -1;
+    try {
+        size_t used = 0;
+        section = std::stoi(std::string(value.substr(0, eq)), &used);
+        if (used != eq) return false;
+        const std::string w(value.substr(eq + 1));
+        width = std::stoi(w, &used);
+        if (used != w.size()) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (section < 0 || section >= sections_.Count() || width < 0) return false;
+    const int from = SectionRight(section), to = from - SectionWidth(section) + width;
+    const int y = height_ / 2;
+    win::SendMessage(Handle(), win::WM_LBUTTONDOWN, win::MK_LBUTTON, win::MAKELPARAM(from, y));
+    win::SendMessage(Handle(), win::WM_MOUSEMOVE, win::MK_LBUTTON, win::MAKELPARAM(to, y));
+    win::SendMessage(Handle(), win::WM_LBUTTONUP, 0, win::MAKELPARAM(to, y));
+    return true;
+}
+
+void THeader::Paint() {
+    TCanvas& c = Canvas();
+    c.Font().Assign(Font());
+    int left = 0;
+    for (int i = 0; i < sections_.Count() && left < width_; ++i) {
+        const TRect r{left, 0, left + SectionWidth(i), height_};
+        left = r.right;
+        if (r.right <= r.left) continue;
+        const TRect face = DrawButtonFace(c, r, false, false);
+        DrawCaptionIn(c, TRect{face.left + 2, face.top, face.right, face.bottom}, sections_.Strings(i), taLeftJustify,
+                      tlCenter, false, Enabled(), false);
+    }
+    if (left < width_) DrawButtonFace(c, TRect{left, 0, width_, height_}, false, false);
+}
+
+}  // namespace vcl

@@ -1,10 +1,12 @@
-// Panels, paint boxes, images and radio groups.
+// Panels, paint boxes, images, radio groups and headers.
 #pragma once
 
 #include "platform/vcl/StdCtrls.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vcl {
 
@@ -88,6 +90,51 @@ class TRadioGroup : public TCustomRadioGroup {
 public:
     explicit TRadioGroup(TComponent* owner) : TCustomRadioGroup(owner) {}
     std::string ClassName() const override { return "TRadioGroup"; }
+};
+
+}  // namespace vcl
+
+namespace vcl {
+
+using TSectionEvent = std::function<void(TObject* sender, int section, int width)>;
+
+// A row of titled sections over a list or grid, each as wide as its width;
+// the user drags a section's right edge to resize it, which fires OnSizing
+// while it moves and OnSized when it is let go.
+class THeader : public TCustomControl {
+public:
+    explicit THeader(TComponent* owner);
+    std::string ClassName() const override { return "THeader"; }
+
+    // The section captions; a section without a width of its own is 50 wide.
+    TStringList& Sections() { return sections_; }
+    const TStringList& Sections() const { return sections_; }
+    // Out of range: 0 to read, nothing to write. Setting fires no event.
+    int SectionWidth(int section) const;
+    void SetSectionWidth(int section, int width);
+    bool AllowResize = true;
+
+    TSectionEvent OnSizing;
+    TSectionEvent OnSized;
+
+    // The user drags the right edge of a section: "SECTION=WIDTH".
+    bool UserSet(std::string_view value) override;
+
+protected:
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    // Each section a raised face with its caption, left-aligned.
+    void Paint() override;
+
+private:
+    int SectionRight(int section) const;
+    // The section whose right edge lies within reach of x, -1 for none.
+    int EdgeAt(int x) const;
+    TStringList sections_;
+    mutable std::vector<int> widths_;
+    int sizing_ = -1;
+    int sizingOffset_ = 0;
 };
 
 }  // namespace vcl
