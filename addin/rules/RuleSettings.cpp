@@ -1,6 +1,11 @@
 #include "addin/rules/RuleSettings.h"
 
+#include "addin/model/ModelState.h"
+#include "addin/model/Numbers.h"
+#include "addin/model/Units.h"
 #include "platform/vcl/Classes.h"
+
+#include <algorithm>
 
 namespace tarnvell {
 
@@ -38,6 +43,15 @@ std::string SiteName(int32_t code) {
     static const char* const names[] = {"Top of component", "Bottom of component", "Centre of component",
                                         "Below power pin"};
     return code >= 0 && code < 4 ? names[code] : "";
+}
+
+double LengthInDisplayUnit(int32_t length) {
+    const double mil = static_cast<double>(length) / UnitScale;
+    return UnitName == "mm" ? mil * 25.4 * 0.001 : mil;
+}
+
+int32_t StoredLength(double typed) {
+    return static_cast<int32_t>(std::clamp<int64_t>(Rounded(ParseLength(typed) * UnitScale), INT32_MIN, INT32_MAX));
 }
 
 int32_t IndexOfClassName(const vcl::TList* list, std::string_view name) {

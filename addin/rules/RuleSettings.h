@@ -40,6 +40,11 @@ std::string LayerName(int32_t code);
 // The placement site of a decoupling group (0 to 3); empty for another code.
 std::string SiteName(int32_t code);
 
+// A stored length (internal units) in the display unit, and a typed value
+// in the display unit as a stored length (rounded, kept to 32 bits).
+double LengthInDisplayUnit(int32_t length);
+int32_t StoredLength(double typed);
+
 // The entry of a class list (component classes, decoupling groups) with the
 // name, compared ignoring ASCII case; -1 when none.
 int32_t IndexOfClassName(const vcl::TList* list, std::string_view name);

@@ -1,0 +1,27 @@
+// Building blocks of the rules' dialogs: controls made with their name,
+// parent, bounds and caption, and the items of a list.
+#pragma once
+
+#include "platform/vcl/Controls.h"
+
+#include <initializer_list>
+#include <string_view>
+
+namespace tarnvell::dialog_parts {
+
+template <class T>
+T* Add(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name, int left, int top, int width, int height,
+       std::string_view caption = {}) {
+    T* c = new T(owner);
+    if (name) c->SetName(name);
+    c->SetParent(parent);
+    c->SetBounds(left, top, width, height);
+    if (!caption.empty()) c->SetCaption(caption);
+    return c;
+}
+
+inline void AddItems(vcl::TStringList& list, std::initializer_list<const char*> items) {
+    for (const char* item : items) list.Add(item);
+}
+
+}  // namespace tarnvell::dialog_parts
