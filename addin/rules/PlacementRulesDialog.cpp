@@ -8,6 +8,7 @@
 #include "addin/model/Numbers.h"
 #include "addin/model/Units.h"
 #include "addin/rules/AutoClassify.h"
+#include "addin/rules/BoardReport.h"
 #include "addin/rules/ClassEditor.h"
 #include "addin/rules/DialogParts.h"
 #include "addin/rules/RuleFiles.h"
@@ -509,6 +510,8 @@ void CreateRulesDialogs(vcl::TComponent* owner) {
     DualListDlg = vcl::CreateForm<TDualListDlg>(owner);
     AutoClassW = vcl::CreateForm<TAutoClassW>(owner);
     PreferenceForm = vcl::CreateForm<TPreferenceForm>(owner);
+    ReportForm = vcl::CreateForm<TReportForm>(owner);
+    MemoForm = vcl::CreateForm<TMemoForm>(owner);
 }
 
 }  // namespace tarnvell
