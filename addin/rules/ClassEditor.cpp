@@ -262,7 +262,7 @@ void TDualListDlg::MoveAll(vcl::TListBox* from, vcl::TListBox* to) {
 }
 
 void TDualListDlg::SetItem(vcl::TListBox* list, int index) {
-    if (list->CanFocus()) list->SetFocus();
+    if (list->Showing() && list->CanFocus()) list->SetFocus();
     const int count = list->Items().Count();
     for (int i = 0; i < count; ++i) list->SetSelected(i, false);
     if (count > 0) {
@@ -335,7 +335,7 @@ void TDualListDlg::DstLabelChange(vcl::TObject*) {
     markingName_ = true;
     DstLabel->SetText("IN USE : " + name);
     markingName_ = false;
-    if (DstLabel->CanFocus()) DstLabel->SetFocus();
+    if (DstLabel->Showing() && DstLabel->CanFocus()) DstLabel->SetFocus();
 }
 
 void TDualListDlg::eClassColorDblClick(vcl::TObject*) {
