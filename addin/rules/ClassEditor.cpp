@@ -32,6 +32,11 @@ vcl::TListBox* MemberList(vcl::TListBox* list, bool sorted) {
     return list;
 }
 
+// A code from a selector; a record's code that no item shows stays as it was.
+void Take(int32_t& code, const vcl::TComboBox* selector) {
+    if (selector->ItemIndex() >= 0) code = selector->ItemIndex();
+}
+
 }  // namespace
 
 TDualListDlg::TDualListDlg(vcl::TComponent* owner) : TMyForm(owner) {
@@ -354,8 +359,8 @@ void TDualListDlg::OKBtnClick(vcl::TObject*) {
             if (!fp) continue;
             TargetFootprint = fp;
             fp->RuleClear = clear;
-            fp->RuleLayer = cbLayer->ItemIndex();
-            fp->RuleDirection = cbDir->ItemIndex();
+            Take(fp->RuleLayer, cbLayer);
+            Take(fp->RuleDirection, cbDir);
             fp->RuleDescription = ShortText(eDescr->Text());
         }
         return;
@@ -370,7 +375,7 @@ void TDualListDlg::OKBtnClick(vcl::TObject*) {
         cls->Name = ShortText(DstLabel->Text());
         cls->Description = ShortText(eDescr->Text());
         cls->Color = eClassColor->Color();
-        cls->Display = cbYesNo->ItemIndex() == 0 ? 1 : 0;
+        if (cbYesNo->ItemIndex() >= 0) cls->Display = cbYesNo->ItemIndex() == 0 ? 1 : 0;
         cls->Members.Clear();
         for (int i = 0; i < DstList->Items().Count(); ++i) cls->Members.Add(DstList->Items().Strings(i));
         return;
@@ -382,12 +387,12 @@ void TDualListDlg::OKBtnClick(vcl::TObject*) {
     cls->Clear = clear;
     cls->Color = eClassColor->Color();
     if (Mode == ModeCompClass) {
-        cls->Layer = cbLayer->ItemIndex();
-        cls->Direction = cbDir->ItemIndex();
+        Take(cls->Layer, cbLayer);
+        Take(cls->Direction, cbDir);
         cls->Group = ckGroup->Checked() ? 1 : 0;
     } else {
         cls->PowerNet = cbNet->ItemIndex() >= 0 ? cbNet->Items().Strings(cbNet->ItemIndex()) : std::string();
-        cls->Direction = cbSite->ItemIndex();
+        Take(cls->Direction, cbSite);
     }
     cls->Members.Clear();
     for (int i = 0; i < DstList->Items().Count(); ++i) cls->Members.Add(DesignatorOfItem(DstList, i));

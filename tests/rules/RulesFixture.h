@@ -100,6 +100,11 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
+    static std::string Joined(const vcl::TStringList& list) {
+        std::string out;
+        for (int i = 0; i < list.Count(); ++i) out += (i ? "," : "") + list.Strings(i);
+        return out;
+    }
     static std::string Today() { return DateToStr(Now()); }
     static std::vector<std::string> Texts(const testing_support::BoxRecorder& boxes) {
         std::vector<std::string> out;
