@@ -240,3 +240,49 @@ TEST_F(ClassPages, TheFootprintViewerPutsTheBoardViewBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClassPages, RunAutoClassMakesClassesAppliesAndSavesThem) {
+    MakeNet("A2");
+    MakeNet("A3");
+    auto* power = NewRecord<TNetClassRec>("power_1", "");
+    power->Members.Add("VCC");
+    power->Members.Add("GND");
+    NetClassList->Add(power);
+    AddPin(vcc, c1->FirstPin);
+    AddPin(gnd, c1->FirstPin->Next);
+    form->FillPowerClassList();
+    std::string shown;
+    Show("Options",
+         [](win::IUserActions& user) {
+             user.Tick("cMemory", false);
+             user.Click("bRunAutoClass");
+         },
+         [&](win::IUserActions& user) {
+             shown = user.Value("cNetBusses") + " / " + user.Value("cDecoupling");
+             user.ClickCancelButton();
+         });
+    EXPECT_EQ(opened, (std::vector<std::string>{"TAutoClassW Auto Generate Classes"}));
+    EXPECT_EQ(shown, "Net busses : 1 Class(es) created / Decoupling capacitors : Class created");
+    EXPECT_EQ(AutoClassMemory, 0);
+    EXPECT_EQ(form->NetClassGrid->RowCount(), 3);
+    EXPECT_EQ(form->Decoup_Grid->RowCount(), 1);
+    EXPECT_EQ(form->RulesModified, 1);
+    EXPECT_EQ(form->ClassesChanged, 1);
+    EXPECT_EQ(c1->DecouplingMember, 1) << "the rules were applied";
+    EXPECT_EQ(a0->ClassIndex, 2);
+    const vcl::TIniFile saved(RuleFileName);
+    EXPECT_EQ(saved.ReadString("NetClasses", "Name2", ""), "Bus_A");
+    EXPECT_EQ(saved.ReadString("Decoupling", "Name0", ""), "Decoup_VCC");
+
+    // The window's command runs it without showing the rules dialog; a second
+    // run finds nothing new.
+    form->RulesModified = 0;
+    form->bRunAutoClassClick(nullptr);
+    EXPECT_FALSE(AutoClassW->AnythingMade());
+    EXPECT_EQ(form->RulesModified, 0);
+    EXPECT_TRUE(AutoClassW->lnoclass->Visible());
+}
+
+}  // namespace
