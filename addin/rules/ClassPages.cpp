@@ -69,11 +69,6 @@ void SizeColumns(vcl::THeader* header, vcl::TCustomGrid* grid, int minimum, bool
     }
 }
 
-template <class T>
-T* EntryAt(const vcl::TList* list, int row) {
-    return list && row >= 0 && row < list->Count() ? list->At<T>(row) : nullptr;
-}
-
 }  // namespace
 
 void TPreferenceForm::BuildClassPages() {
@@ -270,6 +265,42 @@ bool TPreferenceForm::RunClassEditor() {
     return DualListDlg && DualListDlg->ShowModal() == vcl::mrOk;
 }
 
+template <class T>
+bool TPreferenceForm::AppendOnOk(T* record, vcl::TList* list, vcl::TDrawGrid* grid) {
+    if (!RunClassEditor()) {
+        DisposeRecord(record);
+        return false;
+    }
+    list->Add(record);
+    SetRowCount(grid, list, grid->TopRow());
+    return true;
+}
+
+bool TPreferenceForm::EditClassRow(vcl::TDrawGrid* grid, const vcl::TList* list, int32_t mode) {
+    const int row = grid->Row();
+    if (!DualListDlg || !list || row < 0 || row >= list->Count()) return false;
+    DualListDlg->Mode = mode;
+    DualListDlg->EditIndex = row;
+    if (mode == TDualListDlg::ModeNetClass)
+        DualListDlg->TargetNetClass = list->At<TNetClassRec>(row);
+    else
+        DualListDlg->TargetCompClass = list->At<TCompClassRec>(row);
+    if (!RunClassEditor()) return false;
+    grid->Invalidate();
+    return true;
+}
+
+bool TPreferenceForm::RemoveClassRow(vcl::TDrawGrid* grid, vcl::TList* list) {
+    const int row = grid->Row();
+    if (!list || row < 0 || row >= list->Count()) return false;
+    // Taken out, not freed: other records may still point to it.
+    list->Delete(row);
+    // The class indexes behind the list follow at once, not only at close.
+    ApplyRules();
+    SetRowCount(grid, list, grid->TopRow());
+    return true;
+}
+
 void TPreferenceForm::ClassesEdited(bool recheck) {
     RulesModified = 1;
     ClassesChanged = 1;
@@ -282,35 +313,16 @@ void TPreferenceForm::bAddCompClassClick(vcl::TObject*) {
     DualListDlg->EditIndex = -1;
     auto* cls = NewRecord<TCompClassRec>("Class_" + std::to_string(CompClassList->Count()), "");
     DualListDlg->TargetCompClass = cls;
-    if (!RunClassEditor()) {
-        DisposeRecord(cls);
-        return;
-    }
-    CompClassList->Add(cls);
-    SetRowCount(CompClassGrid, CompClassList, CompClassGrid->TopRow());
+    if (!AppendOnOk(cls, CompClassList, CompClassGrid)) return;
     ClassesEdited(true);
 }
 
 void TPreferenceForm::EditCompClassClick(vcl::TObject*) {
-    const int row = CompClassGrid->Row();
-    TCompClassRec* cls = EntryAt<TCompClassRec>(CompClassList, row);
-    if (!cls || !DualListDlg) return;
-    DualListDlg->Mode = TDualListDlg::ModeCompClass;
-    DualListDlg->EditIndex = row;
-    DualListDlg->TargetCompClass = cls;
-    if (!RunClassEditor()) return;
-    ClassesEdited(true);
-    CompClassGrid->Invalidate();
+    if (EditClassRow(CompClassGrid, CompClassList, TDualListDlg::ModeCompClass)) ClassesEdited(true);
 }
 
 void TPreferenceForm::bRemoveCompClassClick(vcl::TObject*) {
-    const int row = CompClassGrid->Row();
-    if (!EntryAt<TCompClassRec>(CompClassList, row)) return;
-    ClassesEdited(true);
-    CompClassList->Delete(row);
-    // The class indexes behind the list follow at once, not only at close.
-    ApplyRules();
-    SetRowCount(CompClassGrid, CompClassList, CompClassGrid->TopRow());
+    if (RemoveClassRow(CompClassGrid, CompClassList)) ClassesEdited(true);
 }
 
 void TPreferenceForm::AddDecoupClick(vcl::TObject*) {
@@ -323,34 +335,16 @@ void TPreferenceForm::AddDecoupClick(vcl::TObject*) {
     ed.DstLabel->SetText("Decoup_" + std::to_string(DecouplingList->Count()));
     auto* group = NewRecord<TCompClassRec>(ed.DstLabel->Text(), ed.eDescr->Text());
     ed.TargetCompClass = group;
-    if (!RunClassEditor()) {
-        DisposeRecord(group);
-        return;
-    }
-    DecouplingList->Add(group);
-    SetRowCount(Decoup_Grid, DecouplingList, Decoup_Grid->TopRow());
+    if (!AppendOnOk(group, DecouplingList, Decoup_Grid)) return;
     ClassesEdited(true);
 }
 
 void TPreferenceForm::EditDecoupClick(vcl::TObject*) {
-    const int row = Decoup_Grid->Row();
-    TCompClassRec* group = EntryAt<TCompClassRec>(DecouplingList, row);
-    if (!group || !DualListDlg) return;
-    DualListDlg->Mode = TDualListDlg::ModeDecoupling;
-    DualListDlg->EditIndex = row;
-    DualListDlg->TargetCompClass = group;
-    if (!RunClassEditor()) return;
-    ClassesEdited(true);
-    Decoup_Grid->Invalidate();
+    if (EditClassRow(Decoup_Grid, DecouplingList, TDualListDlg::ModeDecoupling)) ClassesEdited(true);
 }
 
 void TPreferenceForm::RemoveDecoupClick(vcl::TObject*) {
-    const int row = Decoup_Grid->Row();
-    if (!EntryAt<TCompClassRec>(DecouplingList, row)) return;
-    ClassesEdited(true);
-    DecouplingList->Delete(row);
-    ApplyRules();
-    SetRowCount(Decoup_Grid, DecouplingList, Decoup_Grid->TopRow());
+    if (RemoveClassRow(Decoup_Grid, DecouplingList)) ClassesEdited(true);
 }
 
 void TPreferenceForm::AddNetClassClick(vcl::TObject*) {
@@ -363,36 +357,20 @@ void TPreferenceForm::AddNetClassClick(vcl::TObject*) {
     ed.cbYesNo->SetItemIndex(0);
     auto* cls = NewRecord<TNetClassRec>(ed.DstLabel->Text(), ed.eDescr->Text());
     ed.TargetNetClass = cls;
-    if (!RunClassEditor()) {
-        DisposeRecord(cls);
-        return;
-    }
-    NetClassList->Add(cls);
-    SetRowCount(NetClassGrid, NetClassList, NetClassGrid->TopRow());
+    if (!AppendOnOk(cls, NetClassList, NetClassGrid)) return;
     ClassesEdited(false);
     FillPowerClassList();
 }
 
 void TPreferenceForm::EditNetClassClick(vcl::TObject*) {
-    const int row = NetClassGrid->Row();
-    TNetClassRec* cls = EntryAt<TNetClassRec>(NetClassList, row);
-    if (!cls || !DualListDlg) return;
-    DualListDlg->Mode = TDualListDlg::ModeNetClass;
-    DualListDlg->EditIndex = row;
-    DualListDlg->TargetNetClass = cls;
-    if (!RunClassEditor()) return;
+    if (!EditClassRow(NetClassGrid, NetClassList, TDualListDlg::ModeNetClass)) return;
     ClassesEdited(false);
-    NetClassGrid->Invalidate();
     FillPowerClassList();
 }
 
 void TPreferenceForm::RemoveNetClassClick(vcl::TObject*) {
-    const int row = NetClassGrid->Row();
-    if (!EntryAt<TNetClassRec>(NetClassList, row)) return;
+    if (!RemoveClassRow(NetClassGrid, NetClassList)) return;
     ClassesEdited(false);
-    NetClassList->Delete(row);
-    ApplyRules();
-    SetRowCount(NetClassGrid, NetClassList, NetClassGrid->TopRow());
     FillPowerClassList();
 }
 

@@ -188,6 +188,14 @@ private:
     // The class editor, set up by the caller; true when it ended with OK.
     bool RunClassEditor();
     void ClassesEdited(bool recheck);
+    // The entry of the grid's selected row edited, or taken out of its list;
+    // false when the row has no entry (or the editor was cancelled).
+    bool EditClassRow(vcl::TDrawGrid* grid, const vcl::TList* list, int32_t mode);
+    bool RemoveClassRow(vcl::TDrawGrid* grid, vcl::TList* list);
+    // The editor on a new record: on OK it joins the list and the grid grows,
+    // otherwise it is released.
+    template <class T>
+    bool AppendOnOk(T* record, vcl::TList* list, vcl::TDrawGrid* grid);
     void ShowTecFileName();
     void DrawClassCell(vcl::TDrawGrid* grid, int col, vcl::TRect rect, vcl::TGridDrawState state,
                        const std::string& text, const int32_t* fill);
