@@ -11,19 +11,11 @@
 namespace tarnvell {
 
 using dialog_parts::Add;
-using dialog_parts::AddItems;
+using dialog_parts::DropDownList;
 
 TDualListDlg* DualListDlg = nullptr;
 
 namespace {
-
-vcl::TComboBox* DropDownList(vcl::TComboBox* c, std::initializer_list<const char*> items) {
-    c->Style = vcl::csDropDownList;
-    AddItems(c->Items(), items);
-    // Never without a choice: an unselected list would store -1.
-    if (c->Items().Count() > 0) c->SetItemIndex(0);
-    return c;
-}
 
 vcl::TListBox* MemberList(vcl::TListBox* list, bool sorted) {
     list->MultiSelect = true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <initializer_list>
 #include <string_view>
@@ -22,6 +23,15 @@ T* Add(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name, int l
 
 inline void AddItems(vcl::TStringList& list, std::initializer_list<const char*> items) {
     for (const char* item : items) list.Add(item);
+}
+
+// A drop-down list of the items, never without a choice while it has any:
+// an unselected list would give -1.
+inline vcl::TComboBox* DropDownList(vcl::TComboBox* c, std::initializer_list<const char*> items = {}) {
+    c->Style = vcl::csDropDownList;
+    AddItems(c->Items(), items);
+    if (c->Items().Count() > 0) c->SetItemIndex(0);
+    return c;
 }
 
 }  // namespace tarnvell::dialog_parts

@@ -20,16 +20,11 @@
 namespace tarnvell {
 
 using dialog_parts::Add;
-using dialog_parts::AddItems;
+using dialog_parts::DropDownList;
 
 TPreferenceForm* PreferenceForm = nullptr;
 
 namespace {
-
-vcl::TComboBox* DropDownList(vcl::TComboBox* c) {
-    c->Style = vcl::csDropDownList;
-    return c;
-}
 
 vcl::TCheckBox* Ticked(vcl::TCheckBox* box, bool ticked) {
     box->SetChecked(ticked);
@@ -89,13 +84,12 @@ void TPreferenceForm::BuildGeneralPage(vcl::TWinControl* page) {
     Add<vcl::TLabel>(this, clearances, nullptr, 10, 56, 110, 16, "Small components");
     Sm_Clear = Add<vcl::TEdit>(this, clearances, "Sm_Clear", 130, 52, 120, 21);
     Add<vcl::TLabel>(this, clearances, nullptr, 10, 88, 110, 16, "Placement dir'n");
-    Plc_Prefs = DropDownList(Add<vcl::TComboBox>(this, clearances, "Plc_Prefs", 130, 84, 120, 21));
-    AddItems(Plc_Prefs->Items(), {"(no Preferences)", "Long edge vert. up", "Long edge vert. down",
-                                  "Long edge hor. right", "Long edge hor. left"});
+    Plc_Prefs = DropDownList(Add<vcl::TComboBox>(this, clearances, "Plc_Prefs", 130, 84, 120, 21),
+                             {"(no Preferences)", "Long edge vert. up", "Long edge vert. down", "Long edge hor. right",
+                              "Long edge hor. left"});
     Add<vcl::TLabel>(this, clearances, nullptr, 10, 120, 110, 16, "Placement Layer");
-    Lyr_prefs = DropDownList(Add<vcl::TComboBox>(this, clearances, "Lyr_prefs", 130, 116, 120, 21));
-    AddItems(Lyr_prefs->Items(), {"(any layer)", "Top Layer", "Bottom Layer"});
-    Lyr_prefs->SetItemIndex(0);
+    Lyr_prefs = DropDownList(Add<vcl::TComboBox>(this, clearances, "Lyr_prefs", 130, 116, 120, 21),
+                             {"(any layer)", "Top Layer", "Bottom Layer"});
 
     auto* levels = Add<vcl::TGroupBox>(this, page, "gbComponentClearances", 278, 8, 266, 160,
                                        "General Component Clearances");
@@ -163,8 +157,7 @@ void TPreferenceForm::BuildOptionsPage(vcl::TWinControl* page) {
         Ticked(Add<vcl::TCheckBox>(this, autoClass, "cDecoupling", 10, 100, 150, 17, "Decoupling capacitors"), true);
     lPowerNet = Add<vcl::TLabel>(this, autoClass, "lPowerNet", 168, 20, 86, 16, "Power Net Class");
     lPowerNet->SetVisible(false);
-    cbPowerNet = DropDownList(Add<vcl::TComboBox>(this, autoClass, "cbPowerNet", 168, 38, 86, 21));
-    cbPowerNet->Items().Add("(No Class)");
+    cbPowerNet = DropDownList(Add<vcl::TComboBox>(this, autoClass, "cbPowerNet", 168, 38, 86, 21), {"(No Class)"});
     cbPowerNet->SetVisible(false);
     bRunAutoClass = Add<vcl::TButton>(this, autoClass, "bRunAutoClass", 160, 116, 94, 25, "Run AutoClass");
 
@@ -368,19 +361,17 @@ void TPreferenceForm::CongestionDefaultChange(vcl::TObject* sender) {
     edit->Modified = false;
 }
 
-void TPreferenceForm::SpinLayerUpClick(vcl::TObject*) {
+void TPreferenceForm::StepLayerCount(int32_t step) {
+    // From the count shown: the dialog shows it, nothing applies it.
     int32_t n = SignalLayerCount;
     TextToInt(vNLayer->Text(), n);
-    PendingLayerCount = std::clamp(n + 1, 2, 123);
+    PendingLayerCount = std::clamp(n + step, 2, 123);
     vNLayer->SetText(std::to_string(PendingLayerCount));
 }
 
-void TPreferenceForm::SpinLayerDownClick(vcl::TObject*) {
-    int32_t n = SignalLayerCount;
-    TextToInt(vNLayer->Text(), n);
-    PendingLayerCount = std::clamp(n - 1, 2, 123);
-    vNLayer->SetText(std::to_string(PendingLayerCount));
-}
+void TPreferenceForm::SpinLayerUpClick(vcl::TObject*) { StepLayerCount(1); }
+
+void TPreferenceForm::SpinLayerDownClick(vcl::TObject*) { StepLayerCount(-1); }
 
 void TPreferenceForm::GridKeyDown(vcl::TObject* sender, win::WORD& key, vcl::TShiftState) {
     if (key != win::VK_RETURN) return;

@@ -185,6 +185,7 @@ private:
     bool IsGeneralEdit(const vcl::TObject* control) const;
     void SetRowCount(vcl::TDrawGrid* grid, const vcl::TList* list, int32_t topRow);
     void ShowCongestionDefaults();
+    void StepLayerCount(int32_t step);
     // The class editor, set up by the caller; true when it ended with OK.
     bool RunClassEditor();
     void ClassesEdited(bool recheck);

@@ -161,7 +161,17 @@ TEST_F(RulesDialog, CongestionDefaultsAreCheckedAsTheyAreTyped) {
     RulesChanged = 0;
     Show("Options", [&](win::IUserActions& user) { user.Type("edWidth", "10"); });
     EXPECT_EQ(RulesChanged, 0) << "the value it had";
-    Show("Options", [&](win::IUserActions& user) { user.Type("edWidth", "8"); });
+    std::string layers;
+    Show("Options", [&](win::IUserActions& user) {
+        user.Type("edWidth", "8");
+        user.Set("SpinLayer", "up");
+        user.Set("SpinLayer", "up");
+        user.Set("SpinLayer", "down");
+        layers = user.Value("vNLayer");
+    });
+    EXPECT_EQ(layers, "3");
+    EXPECT_EQ(PendingLayerCount, 3);
+    EXPECT_EQ(SignalLayerCount, 2) << "the spin shows a count, nothing applies it";
     EXPECT_EQ(DefaultRule->TrackWidth, 8000);
     EXPECT_EQ(TrackPitch, 18000);
 }
