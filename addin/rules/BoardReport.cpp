@@ -97,13 +97,13 @@ TReportForm::TReportForm(vcl::TComponent* owner) : TMyForm(owner) {
 
     auto* comps = Add<vcl::TGroupBox>(this, form, "gbComponents", 8, 6, 220, 110, "Component Statistics");
     TitleLabel(this, comps, 10, 20, "Total number of components:");
-    lTotalC = ValueLabel(this, comps, "lTotalC", 170, 20);
+    lTotalC = ValueLabel(this, comps, "lTotalC", 180, 20);
     TitleLabel(this, comps, 10, 42, "Big components:");
-    lBigC = ValueLabel(this, comps, "lBigC", 170, 42);
+    lBigC = ValueLabel(this, comps, "lBigC", 180, 42);
     TitleLabel(this, comps, 10, 64, "Small components:");
-    lDiscrC = ValueLabel(this, comps, "lDiscrC", 170, 64);
+    lDiscrC = ValueLabel(this, comps, "lDiscrC", 180, 64);
     TitleLabel(this, comps, 10, 86, "Equivalent IC's");
-    lEqui = ValueLabel(this, comps, "lEqui", 170, 86);
+    lEqui = ValueLabel(this, comps, "lEqui", 180, 86);
 
     auto* nets = Add<vcl::TGroupBox>(this, form, "gbNets", 236, 6, 222, 110, "Net Statistics");
     TitleLabel(this, nets, 10, 20, "Total Manhattan length:");
@@ -118,9 +118,9 @@ TReportForm::TReportForm(vcl::TComponent* owner) : TMyForm(owner) {
     BoardY = ValueLabel(this, factor, "BoardY", 216, 20);
     lBoardSurf = ValueLabel(this, factor, "lBoardSurf", 320, 20);
     TitleLabel(this, factor, 10, 44, "Area of top components:");
-    AreaTop = ValueLabel(this, factor, "AreaTop", 170, 44);
+    AreaTop = ValueLabel(this, factor, "AreaTop", 196, 44);
     TitleLabel(this, factor, 10, 66, "Area of bottom components:");
-    AreaBot = ValueLabel(this, factor, "AreaBot", 170, 66);
+    AreaBot = ValueLabel(this, factor, "AreaBot", 196, 66);
     lPercenTop = ValueLabel(this, factor, "lPercenTop", 10, 92);
     gDensityTop = Add<TBarGraf>(this, factor, "gDensityTop", 110, 90, 200, 16);
     lPercenBot = ValueLabel(this, factor, "lPercenBot", 10, 114);
@@ -140,10 +140,8 @@ TReportForm::TReportForm(vcl::TComponent* owner) : TMyForm(owner) {
     RepNetclass = Option(this, rules, "RepNetclass", 64, "Net Classes");
     RepDecoup = Option(this, rules, "RepDecoup", 86, "Decoupling Capacitor");
     RepFoot = Option(this, rules, "RepFoot", 108, "Footprint Rules");
-    auto* note = Add<vcl::TLabel>(this, options, nullptr, 8, 150, 450, 40,
-                                  "The report is written beside the board and opened in the text editor.");
-    note->AutoSize = false;
-    note->WordWrap = true;
+    dialog_parts::Note(this, options, 8, 150, 450, 40,
+                       "The report is written beside the board and opened in the text editor.");
 
     Button1 = Add<vcl::TButton>(this, this, "Button1", 300, 341, 75, 25, "Close");
     Button1->Cancel = true;

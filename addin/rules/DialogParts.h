@@ -25,6 +25,17 @@ inline void AddItems(vcl::TStringList& list, std::initializer_list<const char*> 
     for (const char* item : items) list.Add(item);
 }
 
+// A text that wraps within its bounds.
+inline vcl::TLabel* Note(vcl::TComponent* owner, vcl::TWinControl* parent, int left, int top, int width, int height,
+                         std::string_view text) {
+    auto* label = Add<vcl::TLabel>(owner, parent, nullptr, left, top, width, height);
+    label->AutoSize = false;
+    label->WordWrap = true;
+    label->SetCaption(text);
+    label->SetBounds(left, top, width, height);
+    return label;
+}
+
 // A drop-down list of the items, never without a choice while it has any:
 // an unselected list would give -1.
 inline vcl::TComboBox* DropDownList(vcl::TComboBox* c, std::initializer_list<const char*> items = {}) {

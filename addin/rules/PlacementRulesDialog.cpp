@@ -93,12 +93,10 @@ void TPreferenceForm::BuildGeneralPage(vcl::TWinControl* page) {
 
     auto* levels = Add<vcl::TGroupBox>(this, page, "gbComponentClearances", 278, 8, 266, 160,
                                        "General Component Clearances");
-    auto* text = Add<vcl::TLabel>(this, levels, nullptr, 10, 22, 246, 128,
-                                  "A component takes the clearance of its class when it has one, else the "
-                                  "clearance of its footprint rule, else the default clearance of large or small "
-                                  "components given here.");
-    text->AutoSize = false;
-    text->WordWrap = true;
+    dialog_parts::Note(this, levels, 10, 22, 246, 128,
+                       "A component takes the clearance of its footprint rule when it has one, else the "
+                       "clearance of its class, else the default clearance of large or small components given "
+                       "here.");
 
     auto* preferences = Add<vcl::TGroupBox>(this, page, "gbGeneralPreferences", 8, 176, 262, 96, "General Preferences");
     Add<vcl::TLabel>(this, preferences, nullptr, 10, 26, 110, 16, "Nudge Distance");
@@ -107,10 +105,8 @@ void TPreferenceForm::BuildGeneralPage(vcl::TWinControl* page) {
     Grid = Add<vcl::TEdit>(this, preferences, "Grid", 130, 54, 120, 21);
 
     auto* tec = Add<vcl::TGroupBox>(this, page, "gbTechnologyFile", 278, 176, 266, 96, "Technology File");
-    auto* explain = Add<vcl::TLabel>(this, tec, nullptr, 10, 20, 246, 30,
-                                     "Footprint rules are kept in technology files (page Footprint Clearances).");
-    explain->AutoSize = false;
-    explain->WordWrap = true;
+    dialog_parts::Note(this, tec, 10, 18, 246, 32,
+                       "Footprint rules are kept in technology files (page Footprint Clearances).");
     Add<vcl::TLabel>(this, tec, nullptr, 10, 52, 246, 16, "Current Technology (TEC) Filename");
     TEC_file = Add<vcl::TLabel>(this, tec, "TEC_file", 10, 70, 246, 16);
 
@@ -123,43 +119,43 @@ void TPreferenceForm::BuildOptionsPage(vcl::TWinControl* page) {
     auto* tree = Add<vcl::TGroupBox>(this, page, "gbConnectionTree", 8, 8, 262, 50, "Connection Tree Default");
     cbIncDis = Add<vcl::TCheckBox>(this, tree, "cbIncDis", 10, 22, 240, 17, " Include small components");
 
-    auto* drc = Add<vcl::TGroupBox>(this, page, "gbDrc", 8, 66, 262, 112, " DRC ");
-    cbCheckClearance = Ticked(Add<vcl::TCheckBox>(this, drc, "cbCheckClearance", 10, 20, 240, 17, " Clearance"), true);
-    cbCheckSideRot = Add<vcl::TCheckBox>(this, drc, "cbCheckSideRot", 10, 42, 240, 17, " Side and rotation");
-    cbCheckGrid = Add<vcl::TCheckBox>(this, drc, "cbCheckGrid", 10, 64, 240, 17, " Grid");
-    rtCong_disp = Add<vcl::TCheckBox>(this, drc, "rtCong_disp", 10, 86, 240, 17, "Real time congestion");
+    auto* drc = Add<vcl::TGroupBox>(this, page, "gbDrc", 8, 62, 262, 106, " DRC ");
+    cbCheckClearance = Ticked(Add<vcl::TCheckBox>(this, drc, "cbCheckClearance", 10, 18, 240, 17, " Clearance"), true);
+    cbCheckSideRot = Add<vcl::TCheckBox>(this, drc, "cbCheckSideRot", 10, 40, 240, 17, " Side and rotation");
+    cbCheckGrid = Add<vcl::TCheckBox>(this, drc, "cbCheckGrid", 10, 62, 240, 17, " Grid");
+    rtCong_disp = Add<vcl::TCheckBox>(this, drc, "rtCong_disp", 10, 84, 240, 17, "Real time congestion");
 
     auto* cong = Add<vcl::TGroupBox>(this, page, "gbCongestion", 278, 8, 266, 200, "Congestion Analysis Defaults");
     Add<vcl::TLabel>(this, cong, nullptr, 10, 24, 120, 16, "Router type");
-    cobRouter = DropDownList(Add<vcl::TComboBox>(this, cong, "cobRouter", 136, 20, 120, 21));
+    cobRouter = DropDownList(Add<vcl::TComboBox>(this, cong, "cobRouter", 154, 20, 102, 21));
     cobRouter->Hint = "Router Choice";
     cobRouter->ShowHint = true;
-    Add<vcl::TLabel>(this, cong, nullptr, 10, 56, 120, 16, "Number of signal layers");
-    vNLayer = Add<vcl::TEdit>(this, cong, "vNLayer", 136, 52, 50, 21);
+    Add<vcl::TLabel>(this, cong, nullptr, 10, 56, 140, 16, "Number of signal layers");
+    vNLayer = Add<vcl::TEdit>(this, cong, "vNLayer", 154, 52, 50, 21);
     vNLayer->ReadOnly = true;
-    SpinLayer = Add<vcl::TSpinButton>(this, cong, "SpinLayer", 188, 50, 16, 25);
+    SpinLayer = Add<vcl::TSpinButton>(this, cong, "SpinLayer", 206, 50, 16, 25);
     Add<vcl::TLabel>(this, cong, nullptr, 10, 88, 120, 16, "Default Clearance");
-    edClear = Add<vcl::TEdit>(this, cong, "edClear", 136, 84, 120, 21);
+    edClear = Add<vcl::TEdit>(this, cong, "edClear", 154, 84, 102, 21);
     Add<vcl::TLabel>(this, cong, nullptr, 10, 120, 120, 16, "Default Track Width");
-    edWidth = Add<vcl::TEdit>(this, cong, "edWidth", 136, 116, 120, 21);
+    edWidth = Add<vcl::TEdit>(this, cong, "edWidth", 154, 116, 102, 21);
     Add<vcl::TLabel>(this, cong, nullptr, 10, 152, 120, 16, "Default Via size");
-    edVia = Add<vcl::TEdit>(this, cong, "edVia", 136, 148, 120, 21);
+    edVia = Add<vcl::TEdit>(this, cong, "edVia", 154, 148, 102, 21);
     lTError = Add<vcl::TLabel>(this, cong, "lTError", 10, 176, 246, 16, " ");
     lTError->Font().SetColor(vcl::clRed);
 
-    auto* autoClass = Add<vcl::TGroupBox>(this, page, "gbAutoClass", 8, 186, 262, 150, "Auto-Class Defaults");
-    cNetBusses = Ticked(Add<vcl::TCheckBox>(this, autoClass, "cNetBusses", 10, 20, 150, 17, "Bus Nets "), true);
-    cMemory = Ticked(Add<vcl::TCheckBox>(this, autoClass, "cMemory", 10, 40, 150, 17, "Memory Arrays"), true);
-    cPullup = Ticked(Add<vcl::TCheckBox>(this, autoClass, "cPullup", 10, 60, 150, 17, "Pull up Resistors"), true);
+    auto* autoClass = Add<vcl::TGroupBox>(this, page, "gbAutoClass", 8, 172, 262, 146, "Auto-Class Defaults");
+    cNetBusses = Ticked(Add<vcl::TCheckBox>(this, autoClass, "cNetBusses", 10, 18, 150, 17, "Bus Nets "), true);
+    cMemory = Ticked(Add<vcl::TCheckBox>(this, autoClass, "cMemory", 10, 38, 150, 17, "Memory Arrays"), true);
+    cPullup = Ticked(Add<vcl::TCheckBox>(this, autoClass, "cPullup", 10, 58, 150, 17, "Pull up Resistors"), true);
     cTerminator =
-        Ticked(Add<vcl::TCheckBox>(this, autoClass, "cTerminator", 10, 80, 150, 17, "Terminator resistors"), true);
+        Ticked(Add<vcl::TCheckBox>(this, autoClass, "cTerminator", 10, 78, 150, 17, "Terminator resistors"), true);
     cDecoupling =
-        Ticked(Add<vcl::TCheckBox>(this, autoClass, "cDecoupling", 10, 100, 150, 17, "Decoupling capacitors"), true);
+        Ticked(Add<vcl::TCheckBox>(this, autoClass, "cDecoupling", 10, 98, 150, 17, "Decoupling capacitors"), true);
     lPowerNet = Add<vcl::TLabel>(this, autoClass, "lPowerNet", 168, 20, 86, 16, "Power Net Class");
     lPowerNet->SetVisible(false);
     cbPowerNet = DropDownList(Add<vcl::TComboBox>(this, autoClass, "cbPowerNet", 168, 38, 86, 21), {"(No Class)"});
     cbPowerNet->SetVisible(false);
-    bRunAutoClass = Add<vcl::TButton>(this, autoClass, "bRunAutoClass", 160, 116, 94, 25, "Run AutoClass");
+    bRunAutoClass = Add<vcl::TButton>(this, autoClass, "bRunAutoClass", 160, 114, 94, 25, "Run AutoClass");
 
     cbIncDis->OnClick = vcl::Method(this, &TPreferenceForm::cbIncDisClick);
     for (vcl::TCheckBox* b : {cbCheckClearance, cbCheckSideRot, cbCheckGrid, rtCong_disp})
