@@ -75,6 +75,8 @@ TPreferenceForm::TPreferenceForm(vcl::TComponent* owner) : TMyForm(owner) {
 
 TPreferenceForm::~TPreferenceForm() {
     if (PreferenceForm == this) PreferenceForm = nullptr;
+    delete HostIni;
+    HostIni = nullptr;
 }
 
 void TPreferenceForm::BuildGeneralPage(vcl::TWinControl* page) {
@@ -465,10 +467,7 @@ void TPreferenceForm::LoadTecClick(vcl::TObject*) {
     if (!OpenTecFile->Execute()) return;
     const std::string path = OpenTecFile->FileName;
     if (path != TecFileName || !TecIni) {
-        if (!TecFileName.empty()) {
-            delete TecIni;
-            TecIni = nullptr;
-        }
+        delete TecIni;
         // Kept whole: a path cut short would name another file.
         TecFileName = path;
         ShowTecFileName();
@@ -483,10 +482,9 @@ void TPreferenceForm::SaveTecClick(vcl::TObject*) {
     SaveTecFile->FileName = ExtractFileNameStr(TecFileName);
     if (!TecFileName.empty()) SaveTecFile->InitialDir = FolderOf(TecFileName);
     if (!SaveTecFile->Execute()) return;
-    if (!TecFileName.empty()) {
-        delete TecIni;
-        TecIni = nullptr;
-    }
+    // Also the object of an earlier dialog's file, which TecFileName no
+    // longer names.
+    delete TecIni;
     TecFileName = SaveTecFile->FileName;
     ShowTecFileName();
     TecIni = new vcl::TIniFile(TecFileName);
