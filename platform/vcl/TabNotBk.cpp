@@ -37,6 +37,12 @@ TTabbedNotebook::TTabbedNotebook(TComponent* owner) : TCustomControl(owner) {
     SetColor(clBtnFace);
 }
 
+TTabbedNotebook::~TTabbedNotebook() {
+    // The pages go while their list is still there for them to leave.
+    BeginDestroy();
+    DestroyComponents();
+}
+
 TTabPage* TTabbedNotebook::AddPage(std::string_view caption) {
     auto* page = new TTabPage(this);
     page->SetCaption(caption);

@@ -28,6 +28,7 @@ private:
 class TTabbedNotebook : public TCustomControl {
 public:
     explicit TTabbedNotebook(TComponent* owner);
+    ~TTabbedNotebook() override;
     std::string ClassName() const override { return "TTabbedNotebook"; }
 
     // Adds a page with its tab's caption; the first page added is current.
