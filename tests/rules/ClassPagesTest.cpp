@@ -25,8 +25,6 @@ protected:
     void TearDown() override {
         for (vcl::TForm* f : std::initializer_list<vcl::TForm*>{PreferenceForm, DualListDlg, AutoClassW, ReportForm, MemoForm})
             delete f;
-        delete HostIni;
-        HostIni = nullptr;
         RulesTest::TearDown();
     }
     // The rules dialog on a page; the rules driver acts there, the editor

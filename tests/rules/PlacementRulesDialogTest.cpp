@@ -5,6 +5,7 @@
 
 #include "addin/model/CongestionGrid.h"
 #include "addin/rules/AutoClassify.h"
+#include "addin/rules/BoardReport.h"
 #include "addin/rules/ClassEditor.h"
 #include "addin/rules/PlacementRulesDialog.h"
 
@@ -26,11 +27,8 @@ protected:
         form->Load();
     }
     void TearDown() override {
-        delete PreferenceForm;
-        delete DualListDlg;
-        delete AutoClassW;
-        delete HostIni;
-        HostIni = nullptr;
+        for (vcl::TForm* f : std::initializer_list<vcl::TForm*>{PreferenceForm, DualListDlg, AutoClassW, ReportForm, MemoForm})
+            delete f;
         LiveCongestion = 0;
         RulesTest::TearDown();
     }
