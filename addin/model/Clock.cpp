@@ -1,6 +1,8 @@
 #include "addin/model/Clock.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <ctime>
 
 namespace tarnvell {
@@ -20,6 +22,15 @@ TDateTime Now() {
     localtime_r(&seconds, &local);
     const double sinceEpoch = std::chrono::duration<double>(now.time_since_epoch()).count();
     return UnixEpochDays + (sinceEpoch + static_cast<double>(local.tm_gmtoff)) / SecondsPerDay;
+}
+
+std::string DateToStr(TDateTime date) {
+    const auto days = static_cast<int>(std::floor(date)) - static_cast<int>(UnixEpochDays);
+    const std::chrono::year_month_day ymd{std::chrono::sys_days{std::chrono::days{days}}};
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u/%02u/%04d", static_cast<unsigned>(ymd.day()),
+                  static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()));
+    return text;
 }
 
 }  // namespace tarnvell

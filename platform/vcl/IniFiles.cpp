@@ -66,6 +66,8 @@ struct Image {
     std::vector<Section> sections;
     Stamp stamp;
     bool loaded = false;
+    int updating = 0;    // BeginUpdate calls not yet ended
+    bool dirty = false;  // written while updating, not yet saved
 
     static bool SplitKey(const std::string& line, std::string& key, std::string& value) {
         size_t eq = line.find('=');
@@ -107,10 +109,35 @@ struct Image {
             if (s.upperName == u) return &s;
         return nullptr;
     }
+    Section* Find(const std::string& section) {
+        return const_cast<Section*>(static_cast<const Image*>(this)->Find(section));
+    }
+
+    // A key line inserted at `at` in section s, after its last key: the
+    // index follows without being rebuilt, so that a run of writes costs
+    // what the sections after it hold, nothing for the last section.
+    void InsertKey(Section& s, size_t at, const std::string& key, const std::string& value) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), key + "=" + value);
+        s.keys.emplace(Upper(key), at);
+        s.keyLines.push_back(at);
+        ++s.end;
+        for (Section* later = &s + 1; later != sections.data() + sections.size(); ++later) {
+            ++later->header;
+            ++later->end;
+            for (auto& k : later->keys) ++k.second;
+            for (size_t& l : later->keyLines) ++l;
+        }
+    }
+    void AppendSection(const std::string& section, const std::string& key, const std::string& value) {
+        const size_t header = lines.size();
+        lines.push_back("[" + section + "]");
+        lines.push_back(key + "=" + value);
+        sections.push_back(Section{Upper(TrimBlanks(section)), header, header + 2, {{Upper(key), header + 1}}, {header + 1}});
+    }
 
     void Load(const std::string& path) {
         Stamp now = StampOf(path);
-        if (loaded && now == stamp) return;
+        if (loaded && (now == stamp || dirty)) return;  // a batch not yet written stays
         lines.clear();
         std::ifstream in(path, std::ios::binary);
         if (in) {
@@ -156,7 +183,6 @@ struct Image {
             return false;
         }
         stamp = StampOf(path);
-        Index();
         return true;
     }
 };
@@ -182,6 +208,10 @@ std::string Resolve(const std::string& name) {
 }
 
 void Commit(Image& img, const std::string& path) {
+    if (img.updating > 0) {
+        img.dirty = true;
+        return;
+    }
     if (!img.Save(path)) {
         img.loaded = false;  // the image no longer matches the file
         img.Load(path);
@@ -251,18 +281,16 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
 
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
     Image& img = ImageOf(path_);
-    const auto* s = img.Find(section);
+    auto* s = img.Find(section);
     if (!s) {
-        img.lines.push_back("[" + section + "]");
-        img.lines.push_back(key + "=" + value);
+        img.AppendSection(section, key, value);
     } else {
         auto it = s->keys.find(Upper(key));
         if (it != s->keys.end()) {
             std::string& line = img.lines[it->second];
             line = line.substr(0, line.find('=') + 1) + value;
         } else {
-            size_t at = s->keyLines.empty() ? s->header + 1 : s->keyLines.back() + 1;
-            img.lines.insert(img.lines.begin() + static_cast<std::ptrdiff_t>(at), key + "=" + value);
+            img.InsertKey(*s, s->keyLines.empty() ? s->header + 1 : s->keyLines.back() + 1, key, value);
         }
     }
     Commit(img, path_);
@@ -326,6 +354,7 @@ void TIniFile::EraseSection(const std::string& section) {
     if (!s) return;
     img.lines.erase(img.lines.begin() + static_cast<std::ptrdiff_t>(s->header),
                     img.lines.begin() + static_cast<std::ptrdiff_t>(s->end));
+    img.Index();
     Commit(img, path_);
 }
 
@@ -336,6 +365,16 @@ void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
     auto it = s->keys.find(Upper(key));
     if (it == s->keys.end()) return;
     img.lines.erase(img.lines.begin() + static_cast<std::ptrdiff_t>(it->second));
+    img.Index();
+    Commit(img, path_);
+}
+
+void TIniFile::BeginUpdate() { ++ImageOf(path_).updating; }
+
+void TIniFile::EndUpdate() {
+    Image& img = ImageOf(path_);
+    if (img.updating == 0 || --img.updating > 0 || !img.dirty) return;
+    img.dirty = false;
     Commit(img, path_);
 }
 

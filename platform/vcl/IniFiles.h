@@ -47,6 +47,13 @@ public:
     void EraseSection(const std::string& section);
     void DeleteKey(const std::string& section, const std::string& key);
 
+    // Between BeginUpdate and the EndUpdate that ends the outermost one,
+    // writes change what every object on the file reads but reach the disk
+    // only at that EndUpdate, in one write; when that write fails it throws
+    // as a write does, and the file keeps what it held before the batch.
+    void BeginUpdate();
+    void EndUpdate();
+
     // The value of a profile integer text, or def.
     static int32_t ParseInteger(const std::string& text, int32_t def);
 

@@ -37,11 +37,10 @@ TTabbedNotebook::TTabbedNotebook(TComponent* owner) : TCustomControl(owner) {
     SetColor(clBtnFace);
 }
 
-// The pages go first: they take themselves out of pages_, which the base
-// classes' destructors would free them after.
 TTabbedNotebook::~TTabbedNotebook() {
+    // The pages go while their list is still there for them to leave.
     BeginDestroy();
-    while (!pages_.empty()) delete pages_.back();
+    DestroyComponents();
 }
 
 TTabPage* TTabbedNotebook::AddPage(std::string_view caption) {

@@ -125,4 +125,42 @@ TEST_F(IniFileTest, AFailedWriteNamesThePathAndKeepsEarlierWrites) {
     EXPECT_THROW(nofolder.WriteString("S", "k", "v"), EIniFileException);
 }
 
+TEST_F(IniFileTest, ABatchOfWritesReachesTheFileInOneWrite) {
+    Put("b.ini", "; created\n[First]\na=1\n; note\n[Last]\nz=9\n");
+    TIniFile ini("b.ini"), other("b.ini");
+    ini.BeginUpdate();
+    ini.BeginUpdate();
+    ini.WriteString("First", "b", "2");  // shifts the section after it
+    ini.EraseSection("Last");
+    ini.WriteString("Last", "y", "8");
+    ini.WriteInteger("last", "x", -7);
+    ini.WriteString("New", "k", "v");
+    ini.WriteString("First", "a", "one");
+    EXPECT_EQ(other.ReadString("first", "B", ""), "2") << "every object reads the batch at once";
+    EXPECT_EQ(other.ReadInteger("Last", "x", 0), -7);
+    ini.EndUpdate();
+    EXPECT_EQ(Get("b.ini"), "; created\n[First]\na=1\n; note\n[Last]\nz=9\n") << "nothing written before the last end";
+    ini.EndUpdate();
+    EXPECT_EQ(Get("b.ini"), "; created\r\n[First]\r\na=one\r\nb=2\r\n; note\r\n[Last]\r\ny=8\r\nx=-7\r\n[New]\r\nk=v\r\n");
+    ini.WriteString("Last", "w", "6");
+    EXPECT_EQ(TIniFile("b.ini").ReadString("LAST", "w", ""), "6") << "writes go straight to the file again";
+
+    chmod((dir + "/b.ini").c_str(), 0444);
+    const std::string before = Get("b.ini");
+    ini.BeginUpdate();
+    ini.WriteString("First", "c", "3");
+    EXPECT_THROW(
+        {
+            try {
+                ini.EndUpdate();
+            } catch (const EIniFileException& e) {
+                EXPECT_EQ(std::string(e.what()), "Unable to write to " + dir + "/b.ini");
+                throw;
+            }
+        },
+        EIniFileException);
+    EXPECT_EQ(Get("b.ini"), before);
+    EXPECT_EQ(ini.ReadString("First", "c", "none"), "none") << "the image follows the file again";
+}
+
 }  // namespace
