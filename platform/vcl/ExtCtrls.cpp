@@ -135,4 +135,117 @@ std::string TCustomRadioGroup::UserValue() const {
     return i >= 0 ? items_.Strings(i) : std::string();
 }
 
+// ---------------------------------------------------------------- TTabbedNotebook
+
+TTabbedNotebook::TTabbedNotebook(TComponent* owner) : TCustomControl(owner) {
+    ControlStyle.Include(csAcceptsControls);
+    TabStop = true;
+    SetColor(clBtnFace);
+    SetBounds(0, 0, 300, 250);
+}
+
+TWinControl* TTabbedNotebook::AddPage(std::string_view caption) {
+    auto* page = new TPanel(this);
+    page->BevelOuter = bvNone;
+    page->SetParent(this);
+    page->SetAlign(alClient);
+    page->SetCaption(caption);
+    pages_.push_back(page);
+    if (pageIndex_ < 0)
+        pageIndex_ = 0;
+    else
+        page->SetVisible(false);
+    Invalidate();
+    return page;
+}
+
+void TTabbedNotebook::SetPageIndex(int index) {
+    if (index < 0 || index >= PageCount() || index == pageIndex_) return;
+    pageIndex_ = index;
+    for (int i = 0; i < PageCount(); ++i) Page(i)->SetVisible(i == index);
+    Invalidate();
+}
+
+bool TTabbedNotebook::UserChoose(std::string_view item) {
+    TStringList captions;
+    for (TWinControl* page : pages_) captions.Add(page->Caption());
+    int i = FindUserItem(captions, item);
+    if (i < 0 || !UserCanReach()) return false;
+    FocusByUser();
+    if (i != pageIndex_) {
+        SetPageIndex(i);
+        Click();
+    }
+    return true;
+}
+
+std::string TTabbedNotebook::UserValue() const { return pageIndex_ >= 0 ? Page(pageIndex_)->Caption() : std::string(); }
+
+TRect TTabbedNotebook::AdjustClientRect() const {
+    TRect r = ClientRect();
+    return TRect{r.left + 4, r.top + TabHeight + 4, r.right - 4, r.bottom - 4};
+}
+
+void TTabbedNotebook::Paint() {
+    TCanvas& c = Canvas();
+    c.Brush().SetColor(Color());
+    c.FillRect(ClientRect());
+    TRect frame{0, TabHeight, Width(), Height()};
+    Frame3D(c, frame, clBtnHighlight, clBtnShadow, 2);
+    c.Font().Assign(Font());
+    int x = 2;
+    for (int i = 0; i < PageCount(); ++i) {
+        const std::string caption = Page(i)->Caption();
+        int w = CaptionExtent(c, caption).x + 12;
+        TRect tab{x, i == pageIndex_ ? 0 : 2, x + w, TabHeight + (i == pageIndex_ ? 2 : 0)};
+        TRect inner = tab;
+        Frame3D(c, inner, clBtnHighlight, clBtnShadow, 1);
+        c.FillRect(inner);
+        DrawCaptionIn(c, tab, caption, taCenter, tlCenter, false, Enabled());
+        x += w;
+    }
+}
+
+// ---------------------------------------------------------------- THeader
+
+THeader::THeader(TComponent* owner) : TCustomControl(owner) {
+    SetColor(clBtnFace);
+    SetBounds(0, 0, 250, 25);
+}
+
+int THeader::SectionWidth(int index) const {
+    if (index < 0 || index >= sections_.Count()) return 0;
+    return index < static_cast<int>(widths_.size()) ? widths_[static_cast<size_t>(index)] : 0;
+}
+
+void THeader::SetSectionWidth(int index, int width) {
+    if (index < 0 || index >= sections_.Count()) return;
+    if (static_cast<int>(widths_.size()) <= index) widths_.resize(static_cast<size_t>(index) + 1, 0);
+    widths_[static_cast<size_t>(index)] = std::max(0, width);
+    Invalidate();
+}
+
+void THeader::SizeByUser(int section, int width) {
+    if (section < 0 || section >= sections_.Count() || !UserCanReach()) return;
+    SetSectionWidth(section, width);
+    if (OnSized) OnSized(this, section, SectionWidth(section));
+}
+
+void THeader::Paint() {
+    TCanvas& c = Canvas();
+    c.Brush().SetColor(Color());
+    c.FillRect(ClientRect());
+    c.Font().Assign(Font());
+    int x = 0;
+    for (int i = 0; i < sections_.Count(); ++i) {
+        int w = SectionWidth(i);
+        TRect cell{x, 0, x + w, Height()};
+        TRect inner = cell;
+        Frame3D(c, inner, clBtnHighlight, clBtnShadow, 1);
+        DrawCaptionIn(c, TRect{cell.left + 2, cell.top, cell.right - 2, cell.bottom}, sections_.Strings(i),
+                      taLeftJustify, tlCenter, false, Enabled());
+        x += w;
+    }
+}
+
 }  // namespace vcl

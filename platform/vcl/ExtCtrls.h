@@ -1,10 +1,11 @@
-// Panels, paint boxes, images and radio groups.
+// Panels, paint boxes, images, radio groups, tabbed notebooks and headers.
 #pragma once
 
 #include "platform/vcl/StdCtrls.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vcl {
 
@@ -88,6 +89,62 @@ class TRadioGroup : public TCustomRadioGroup {
 public:
     explicit TRadioGroup(TComponent* owner) : TCustomRadioGroup(owner) {}
     std::string ClassName() const override { return "TRadioGroup"; }
+};
+
+// A notebook with a row of tabs across its top, one page a tab; only the
+// page of the chosen tab shows. A page chosen in code fires nothing; a tab
+// the user clicks makes its page current, then OnClick.
+class TTabbedNotebook : public TCustomControl {
+public:
+    explicit TTabbedNotebook(TComponent* owner);
+    std::string ClassName() const override { return "TTabbedNotebook"; }
+    static constexpr int TabHeight = 20;
+
+    // Appends a page named by its caption; controls are placed on it.
+    TWinControl* AddPage(std::string_view caption);
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    TWinControl* Page(int index) const { return pages_.at(static_cast<size_t>(index)); }
+    int PageIndex() const { return pageIndex_; }
+    void SetPageIndex(int index);
+
+    // The user clicks a tab, by its caption (case-blind) or index.
+    bool UserChoose(std::string_view item) override;
+    bool UserSet(std::string_view value) override { return UserChoose(value); }
+    std::string UserValue() const override;
+
+protected:
+    TRect AdjustClientRect() const override;
+    // The tabs, the current one raised and joined to its page's frame.
+    void Paint() override;
+
+private:
+    std::vector<TWinControl*> pages_;
+    int pageIndex_ = -1;
+};
+
+// A row of sections, each a caption and a width, over the columns of a list
+// or grid. OnSized follows a width the user changes.
+class THeader : public TCustomControl {
+public:
+    explicit THeader(TComponent* owner);
+    std::string ClassName() const override { return "THeader"; }
+
+    TStringList& Sections() { return sections_; }
+    const TStringList& Sections() const { return sections_; }
+    int SectionWidth(int index) const;
+    void SetSectionWidth(int index, int width);
+    std::function<void(TObject* sender, int section, int width)> OnSized;
+
+    // The user drags the right edge of a section to a new width.
+    void SizeByUser(int section, int width);
+
+protected:
+    // Raised cells with their captions.
+    void Paint() override;
+
+private:
+    TStringList sections_;
+    std::vector<int> widths_;
 };
 
 }  // namespace vcl

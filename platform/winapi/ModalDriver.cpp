@@ -35,4 +35,34 @@ bool Stub_RunModalHook(HWND dialog, IUserActions& user) {
 
 HWND Stub_ModalDialog() { return OpenDialogs().empty() ? 0 : OpenDialogs().back(); }
 
+namespace {
+
+PopupHook& Popups() {
+    static PopupHook hook;
+    return hook;
+}
+
+ColorDialogHook& Colors() {
+    static ColorDialogHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void Stub_SetPopupHook(PopupHook hook) { Popups() = std::move(hook); }
+
+int Stub_RunPopupHook(const PopupInfo& menu) {
+    if (!Popups()) return -1;
+    PopupHook hook = Popups();  // it may replace itself while it runs
+    return hook(menu);
+}
+
+void Stub_SetColorDialogHook(ColorDialogHook hook) { Colors() = std::move(hook); }
+
+bool Stub_RunColorDialogHook(uint32_t& color) {
+    if (!Colors()) return false;
+    ColorDialogHook hook = Colors();
+    return hook(color);
+}
+
 }  // namespace win
