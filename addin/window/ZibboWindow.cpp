@@ -16,7 +16,10 @@
 #include "addin/framework/TextUtils.h"
 #include "addin/model/CongestionGrid.h"
 #include "addin/model/ModelState.h"
+#include "addin/window/AboutBox.h"
 #include "addin/window/PlacerPanel.h"
+#include "addin/window/ShowHide.h"
+#include "addin/window/ViewOptions.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 
@@ -45,9 +48,15 @@ uint32_t TZibboWindow::GetPanelHandle() { return GetPlacerPanelHandle(); }
 
 void TZibboWindow::InitDocument() {
     CreatePlacementDialogs(this);
+    Show_Hide = vcl::CreateForm<TShow_Hide>(this);
+    AboutBox = vcl::CreateForm<TAboutBox>(this);
+    ViewOptForm = vcl::CreateForm<TViewOptForm>(this);
+    ViewOptForm->LoadFromIni();
     BoardCanvas = &PaintBox1->Canvas();
     ImportFailed = ImportBoard(vcl::Application) != 0 ? 1 : 0;
     if (ImportFailed) return;
+    // The import makes both signal layers visible again.
+    ViewOptForm->ApplyOptions();
     PcbLink = 1;
     BoardName = ExtractFileNameStr(BoardFileName);
     // The order the automatic placement and the panel's tree start from.
@@ -57,6 +66,12 @@ void TZibboWindow::InitDocument() {
     Gauge.Finish();
     PaintBox1->Cursor = BoardCursor;
     PcbInSync = 1;
+}
+
+void TZibboWindow::CommandPrologue(bool outline, bool pickList) {
+    // The panel has no outline yet, so there is nothing to show again.
+    (void)outline;
+    if (pickList && PickListOpen) ClosePickList(PaintBox1->Canvas());
 }
 
 void TZibboWindow::FormPaint(vcl::TObject*) {
@@ -83,7 +98,7 @@ void TZibboWindow::Auto_Place(const char*) {
     // The run pumps messages: meanwhile only Escape and Redraw reach the
     // window, whoever called this.
     TWindowBusy busy(this);
-    if (PickListOpen) ClosePickList(PaintBox1->Canvas());
+    CommandPrologue(true, true);
     if (ComponentPicked) return;
     Gauge.Percent = 0;
     PlaceMode = 0;
@@ -117,7 +132,28 @@ void TZibboWindow::Redraw(const char*) {
     if (Visible()) SetFocus();
 }
 
+void TZibboWindow::Help_about(const char*) {
+    CommandPrologue(true, false);
+    if (AboutBox) AboutBox->ShowModal();
+}
+
+void TZibboWindow::View_Connections(const char*) {
+    CommandPrologue(true, true);
+    if (!Show_Hide) return;
+    if (Show_Hide->ShowModal() != vcl::mrCancel) FormPaint(this);
+    if (ViewOptForm) ViewOptForm->Rats_disp->SetChecked(Show_Hide->Rats_disp->Checked());
+}
+
+void TZibboWindow::View_Options(const char*) {
+    CommandPrologue(true, true);
+    if (!ViewOptForm) return;
+    ViewOptForm->ShowModal();
+    if (ViewOptForm->DrcDisplayChanged) menu_DRCClick(this);
+    if (ViewOptForm->DisplayChanged) FormPaint(this);
+}
+
 void TZibboWindow::Update_PCB(const char*) {
+    CommandPrologue(true, true);
     if (!PcbLink || !FindPcbDocuments()) {
         ShowWarningMessage("PCB has been closed, no update possible");
         return;

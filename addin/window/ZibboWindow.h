@@ -35,8 +35,15 @@ public:
 
     void Auto_Place(const char* params) override;
     void Escape(const char* params) override;
+    void Help_about(const char* params) override;
     void Redraw(const char* params) override;
     void Update_PCB(const char* params) override;
+    void View_Connections(const char* params) override;
+    void View_Options(const char* params) override;
+
+    // What most commands start with: the panel's outline shown again
+    // (outline) and the pick list closed when it is open (pickList).
+    void CommandPrologue(bool outline, bool pickList);
 
     // The whole board on the paint box.
     void FormPaint(vcl::TObject* sender);
