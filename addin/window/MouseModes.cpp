@@ -139,8 +139,10 @@ void TZibboWindow::XorZoomMark(TIntPoint p) {
 
 // ---------------------------------------------------------------- mouse
 
+bool TZibboWindow::MouseIgnored() const { return LongRunDepth > 0 || ImportFailed || !BoardLoaded; }
+
 void TZibboWindow::FormMouseDown(vcl::TObject*, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) {
-    if (LongRunDepth > 0) return;
+    if (MouseIgnored()) return;
     const TIntPoint p{x, y};
     const bool zoomButton = button == vcl::mbMiddle || (button == vcl::mbLeft && shift.Contains(vcl::ssAlt));
     if (!ZoomBoxActive && zoomButton) {
@@ -191,7 +193,7 @@ void TZibboWindow::FormMouseMove(vcl::TObject*, vcl::TShiftState shift, int x, i
                     (mm ? "mm " : "mil ") + "Y: " +
                     FormatLength(DisplayDecimals, (int64_t{MousePos.y} - UserOrigin.y) / scale) + (mm ? "mm" : "mil");
     SetStatusBox(StatusBoxCoordinates, CoordsMessage);
-    if (LongRunDepth > 0) return;
+    if (MouseIgnored()) return;
     if (PickListOpen) {
         DrawPickListItems(canvas);
         return;
@@ -309,7 +311,7 @@ void TZibboWindow::DecouplingStep(int x, int y) {
 }
 
 void TZibboWindow::FormMouseUp(vcl::TObject*, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) {
-    if (LongRunDepth > 0) return;
+    if (MouseIgnored()) return;
     const TIntPoint p{x, y};
     const bool zoomButton = button == vcl::mbMiddle || (button == vcl::mbLeft && shift.Contains(vcl::ssAlt));
     if (zoomButton && ZoomBoxActive) {
@@ -362,12 +364,10 @@ void TZibboWindow::FormMouseUp(vcl::TObject*, vcl::TMouseButton button, vcl::TSh
 
 // ---------------------------------------------------------------- click
 
-void TZibboWindow::PaintBox1Click(vcl::TObject*) {
-    if (LongRunDepth > 0) return;
-    ClickAction(false);
-}
+void TZibboWindow::PaintBox1Click(vcl::TObject*) { ClickAction(false); }
 
 void TZibboWindow::ClickAction(bool cancelling) {
+    if (MouseIgnored()) return;
     if (PcbLink && !FindPcbDocuments()) PcbLink = 0;
     vcl::TCanvas& canvas = PaintBox1->Canvas();
     bool showPrompt = true;
@@ -725,7 +725,7 @@ void TZibboWindow::SetPopup(vcl::TPopupMenu* menu) { PaintBox1->PopupMenu = menu
 
 bool TZibboWindow::ModeCommand(bool guarded) {
     CommandPrologue(true, true);
-    return !(guarded && ComponentPicked);
+    return !(guarded && ComponentPicked) && !ImportFailed;
 }
 
 void TZibboWindow::ArmBand(uint8_t& mode) {
@@ -839,10 +839,7 @@ void TZibboWindow::Zoom(const char*) {
     if (Submenu) Submenu->Popup(MousePixel.x + ScreenOffset.x, MousePixel.y + ScreenOffset.y);
 }
 
-void TZibboWindow::ZoomAll(const char*) {
-    ViewRect = BoardRect;
-    FormPaint(this);
-}
+void TZibboWindow::ZoomAll(const char*) { ZoomAllClick(this); }
 
 void TZibboWindow::ZoomIn(const char*) { ZoomInClick(this); }
 void TZibboWindow::ZoomOut(const char*) { ZoomoutClick(this); }

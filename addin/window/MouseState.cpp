@@ -1,5 +1,6 @@
 #include "addin/window/MouseState.h"
 
+#include "addin/engine/Decoupling.h"
 #include "addin/model/ModelState.h"
 
 namespace tarnvell {
@@ -19,6 +20,21 @@ void ResetPlacementModes() {
                           &SwapFirstMode, &SwapSecondMode, &RubberBandArmed, &PlaceMode, &CancelRequested,
                           &LockMode, &PanelPlaceMode, &DrcFixPending})
         *flag = 0;
+}
+
+}  // namespace tarnvell
+
+namespace tarnvell {
+
+void ClearInteractionState() {
+    ResetPlacementModes();
+    for (uint8_t* flag : {&SlideMode, &UnlimitedPush, &OriginMode, &ReorganizeTreeMode, &CrossProbeChooseMode,
+                          &ComponentPicked, &RubberBandActive, &DecapStepPending, &PanelAutoAdvance, &ZoomBoxActive,
+                          &PickListOpen})
+        *flag = 0;
+    CurrentComp = nullptr;
+    CurrentDesignator.clear();
+    DecapTarget = nullptr;
 }
 
 }  // namespace tarnvell

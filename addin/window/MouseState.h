@@ -29,5 +29,9 @@ extern uint8_t ScreenOffsetPending;
 // flags, origin, tree root and cross-probe modes, a picked component, a
 // started band, a due decoupling step and the panel's advance stay.
 void ResetPlacementModes();
+// Every mode and the state of a move, a band, a zoom box and the pick
+// list, as before the first document: a new document starts from none of
+// the last one's.
+void ClearInteractionState();
 
 }  // namespace tarnvell

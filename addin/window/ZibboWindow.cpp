@@ -126,6 +126,8 @@ void TZibboWindow::InitDocument() {
     ViewOptForm = vcl::CreateForm<TViewOptForm>(this);
     ViewOptForm->LoadFromIni();
     BoardCanvas = &PaintBox1->Canvas();
+    // Nothing of an earlier document's modes reaches this one's board.
+    ClearInteractionState();
     ++LongRunDepth;
     ImportFailed = ImportBoard(vcl::Application) != 0 ? 1 : 0;
     --LongRunDepth;

@@ -129,6 +129,9 @@ private:
     // The click's work; cancelling when Cancel or Skip runs it, so that a
     // mode without a cancel of its own does nothing then.
     void ClickAction(bool cancelling);
+    // While a long run pumps messages, or without a board, the mouse only
+    // shows where it is.
+    bool MouseIgnored() const;
     void Drop();
     void Pick();
     void QueryClick();

@@ -8,10 +8,14 @@
 #include "addin/model/Units.h"
 #include "addin/engine/EngineHooks.h"
 #include "addin/engine/PlacementDialogs.h"
+#include "addin/display/PickList.h"
+#include "addin/engine/ReferenceTree.h"
 #include "addin/model/Lookups.h"
+#include "addin/model/Placement.h"
 #include "addin/window/MouseState.h"
 #include "platform/vcl/Menus.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -383,6 +387,179 @@ TEST_F(MouseModes, AMoveDuringALongRunOnlyShowsWhereTheMouseIs) {
     EXPECT_EQ(PlaceMode, 1);
     window->LongRunDepth = 0;
     CancelRequested = 0;
+}
+
+// The paint box's pixels along a rectangle's edges.
+std::vector<vcl::TColor> Edges(TZibboWindow* window, TIntPoint a, TIntPoint b) {
+    std::vector<vcl::TColor> out;
+    vcl::TCanvas& c = window->PaintBox1->Canvas();
+    for (int x = std::min(a.x, b.x) - 2; x <= std::max(a.x, b.x) + 2; ++x)
+        for (int y : {a.y, b.y}) out.push_back(c.Pixels(x, y));
+    for (int y = std::min(a.y, b.y) - 2; y <= std::max(a.y, b.y) + 2; ++y)
+        for (int x : {a.x, b.x}) out.push_back(c.Pixels(x, y));
+    return out;
+}
+
+TEST_F(MouseModes, TheZoomBoxAndTheBandLeaveThePictureAsItWas) {
+    const TIntPoint s{200, 150}, p{320, 250};
+    const std::vector<vcl::TColor> before = Edges(window, s, p);
+    Down(s.x, s.y, vcl::mbLeft, S{vcl::ssLeft, vcl::ssAlt});
+    Move(p.x, p.y, S{vcl::ssLeft, vcl::ssAlt});
+    EXPECT_NE(Edges(window, s, p), before) << "the box is drawn";
+    Move(p.x, p.y, S{vcl::ssLeft});  // Alt let go: the box goes
+    EXPECT_EQ(Edges(window, s, p), before);
+    Up(p.x, p.y, vcl::mbLeft);
+
+    window->Auto_Spread(nullptr);
+    Move(s.x, s.y);
+    Down(s.x, s.y);
+    Move(260, 200, S{vcl::ssLeft});
+    Move(p.x, p.y, S{vcl::ssLeft});
+    EXPECT_NE(Edges(window, s, p), before);
+    window->Escape(nullptr);  // the band goes and the mode is armed again
+    EXPECT_EQ(Edges(window, s, p), before);
+    EXPECT_EQ(RubberBandArmed, 1);
+}
+
+TEST_F(MouseModes, OverlappingComponentsOpenThePickListAndTheNextClickChooses) {
+    TCompRec* u4 = FindComponent("U4");
+    TCompRec* u5 = FindComponent("U5");
+    PlaceComponent(u5, u4->X, u4->Y, 0, false);
+    window->FormPaint(window);
+    window->Query(nullptr);
+    Click(CentreOf("U4"));
+    ASSERT_EQ(PickListOpen, 1);
+    EXPECT_EQ(HighlightList->Count(), 0);
+    const int row = 1;
+    const TIntPoint onRow{PickRect.x1 + 8, PickRect.y1 + 4 + row * PickRowHeight + PickRowHeight / 2};
+    Move(onRow.x, onRow.y);
+    EXPECT_EQ(PickListIndex, row);
+    const TCompRec* chosen = HitList->At<TCompRec>(row);
+    Down(onRow.x, onRow.y);
+    Up(onRow.x, onRow.y);
+    EXPECT_EQ(PickListOpen, 0);
+    ASSERT_EQ(HighlightList->Count(), 1);
+    EXPECT_EQ(HighlightList->At<TCompRec>(0), chosen);
+}
+
+TEST_F(MouseModes, SlideModeRefusesAnUnplacedComponentWithItsBox) {
+    window->Place_Slide(nullptr);
+    FindComponent("U2")->Placed = 0;  // an unplaced one cannot be slid
+    const TIntPoint r1 = CentreOf("U2");
+    Click(r1);
+    EXPECT_EQ(ComponentPicked, 0);
+    ASSERT_FALSE(boxes.boxes.empty());
+    EXPECT_EQ(boxes.boxes.back().text, "Cannot Nudge/Push component with DRC error\n\rUse Move instead");
+    // With Ctrl the prompt asks for a push.
+    Move(r1.x + 3, r1.y, S{vcl::ssCtrl});
+    EXPECT_EQ(window->PromptMessage, "Push Mode : Select a component");
+    EXPECT_EQ(UnlimitedPush, 1);
+}
+
+TEST_F(MouseModes, ATurnWhileMovingIsShownAtOnceAndKeptAtTheDrop) {
+    window->Place_Move(nullptr);
+    const int32_t rotation = FindComponent("U2")->Rotation;
+    Click(CentreOf("U2"));
+    ASSERT_EQ(ComponentPicked, 1);
+    window->Rotate1Click(window);
+    EXPECT_EQ(FindComponent("U2")->Rotation, NormalizeAngle(rotation + 90)) << "the replayed move turned it";
+    window->Flip1Click(window);
+    EXPECT_EQ(FindComponent("U2")->Bottom, 1);
+    window->PaintBox1Click(window);
+    EXPECT_EQ(ComponentPicked, 0);
+    EXPECT_EQ(FindComponent("U2")->Rotation, NormalizeAngle(rotation + 90));
+    EXPECT_EQ(FindComponent("U2")->Bottom, 1);
+}
+
+TEST_F(MouseModes, PositionDropsTheMovedComponentWhereTheDialogSays) {
+    window->Place_Move(nullptr);
+    Click(CentreOf("U3"));
+    ASSERT_EQ(ComponentPicked, 1);
+    MenuPlaceCoo->DefineOrigin = 1;  // left over from an earlier Origine
+    {
+        DialogDriver driver([](win::IUserActions& user) {
+            EXPECT_TRUE(user.Type("ePosX", "1500"));
+            EXPECT_TRUE(user.Type("ePosY", "1200"));
+            EXPECT_TRUE(user.Choose("cbAngle", "180"));
+            EXPECT_TRUE(user.Click("OKBtn"));
+        });
+        window->Place_Position(nullptr);
+    }
+    EXPECT_EQ(MenuPlaceCoo->DefineOrigin, 0);
+    EXPECT_EQ(ComponentPicked, 0);
+    const TCompRec* u3 = FindComponent("U3");
+    EXPECT_EQ(std::vector<int32_t>({u3->X, u3->Y, u3->Rotation}), std::vector<int32_t>({1500000, 1200000, 180}));
+    // Outside a move, and in slide mode, the dialog is not shown.
+    int shown = 0;
+    DialogDriver driver([&](win::IUserActions&) { ++shown; });
+    window->PositionClick(window);
+    EXPECT_EQ(shown, 0);
+}
+
+TEST_F(MouseModes, UnplaceDuringAMoveParksTheComponentAndEndsTheMove) {
+    window->Place_Move(nullptr);
+    Click(CentreOf("U2"));
+    ASSERT_EQ(ComponentPicked, 1);
+    window->Place_Unplace(nullptr);
+    EXPECT_EQ(ComponentPicked, 0);
+    EXPECT_EQ(FindComponent("U2")->Placed, 0);
+    EXPECT_EQ(PlaceMode, 1);
+}
+
+TEST_F(MouseModes, AHoleBandWithItsAnchorMovesTheComponentsAwayAndArmsAgain) {
+    window->Auto_Hole(nullptr);
+    const TIntPoint a = CentreOf("U1"), b = CentreOf("X1");
+    const TIntPoint from{std::min(a.x, b.x) - 5, std::min(a.y, b.y) - 5}, to{std::max(a.x, b.x) + 5, std::max(a.y, b.y) + 5};
+    const TIntPoint x1 = At("X1");
+    Move(from.x, from.y);
+    Down(from.x, from.y);
+    Move(to.x, to.y, S{vcl::ssLeft});
+    Up(to.x, to.y);
+    EXPECT_EQ(HoleAnchorPending, 1);
+    const TIntPoint anchor{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    PcbInSync = 1;
+    Click(anchor);
+    EXPECT_EQ(HoleAnchorPending, 0);
+    EXPECT_EQ(HoleMode, 1);
+    EXPECT_EQ(RubberBandArmed, 1);
+    EXPECT_EQ(PcbInSync, 0);
+    EXPECT_GT(At("X1").x, x1.x) << "moved away from the anchor";
+}
+
+TEST_F(MouseModes, ACrossProbeClickEndsTheModeAndAnEscapeEndsItToo) {
+    window->CrossProbeChoose(nullptr);
+    Move(CentreOf("U2").x, CentreOf("U2").y);
+    EXPECT_EQ(window->PromptMessage, "Probe : Select a component");
+    Click(CentreOf("U2"));
+    EXPECT_EQ(CrossProbeChooseMode, 0);
+    EXPECT_EQ(window->PromptMessage, "Probe : " + DescribeComponent(FindComponent("U2")));
+    window->CrossProbeChoose(nullptr);
+    window->Escape(nullptr);
+    EXPECT_EQ(CrossProbeChooseMode, 0);
+}
+
+TEST_F(MouseModes, TheTreeTakesTheClickedRoot) {
+    window->Reorganize_Tree(nullptr);
+    EXPECT_FALSE(window->PlaceMenu->Items(3)->Enabled);
+    Click(CentreOf("U1"));
+    EXPECT_EQ(ReorganizeTreeMode, 0);
+    if (CanRootTree("U1"))
+        EXPECT_EQ(window->PromptMessage, "Sorting components");
+    else
+        EXPECT_EQ(boxes.boxes.back().text, "Cannot reorganize tree from this component, reverting to previous tree");
+}
+
+TEST(MouseWithoutBoard, NothingHappensButTheCoordinates) {
+    TZibboWindow* window = vcl::CreateForm<TZibboWindow>(vcl::Application);
+    window->ImportFailed = 1;
+    PlaceMode = 0;
+    window->FormMouseDown(window, vcl::mbLeft, {}, 5, 5);
+    window->PaintBox1Click(window);
+    window->Escape(nullptr);
+    window->FormMouseUp(window, vcl::mbLeft, {}, 5, 5);
+    window->Place_Move(nullptr);
+    EXPECT_EQ(PlaceMode, 0);
+    delete window;
 }
 
 }  // namespace

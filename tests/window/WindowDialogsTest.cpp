@@ -1,6 +1,7 @@
 // The window's own dialogs reached through its commands on the demo board.
 #include "WindowFixture.h"
 
+#include "addin/window/MouseState.h"
 #include "addin/window/ViewOptions.h"
 
 namespace window_test {
@@ -41,6 +42,26 @@ TEST_F(WindowTest, HelpAboutShowsTheAboutBox) {
     DialogDriver driver([&](win::IUserActions& user) { caption = user.Caption(); });
     window->Help_about(nullptr);
     EXPECT_EQ(caption, "About Tarnivelle");
+}
+
+}  // namespace
+}  // namespace window_test
+
+namespace window_test {
+namespace {
+
+TEST_F(WindowTest, ANewDocumentStartsFromNoneOfTheLastOnesModes) {
+    ComponentPicked = 1;
+    HoleMode = RubberBandArmed = RubberBandActive = HoleAnchorPending = 1;
+    SlideMode = OriginMode = tarnvell::CrossProbeChooseMode = 1;
+    CurrentDesignator = "GONE";
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(ComponentPicked | HoleMode | RubberBandArmed | RubberBandActive | HoleAnchorPending | SlideMode |
+                  OriginMode | tarnvell::CrossProbeChooseMode,
+              0);
+    EXPECT_EQ(CurrentDesignator, "");
+    window->Place_Move(nullptr);
+    EXPECT_EQ(PlaceMode, 1) << "a guarded command runs";
 }
 
 }  // namespace
