@@ -691,30 +691,31 @@ void TZibboWindow::ZoomPanClick(vcl::TObject*) {
     FormPaint(this);
 }
 
-void TZibboWindow::ScrollBarHScroll(vcl::TObject*, vcl::TScrollCode code, int&) {
-    const int half = WindowSize.x / 2;
+namespace {
+
+// The pan point of a scroll along one axis of the window, from its centre;
+// false for a scroll code that does not pan.
+bool ScrollPoint(vcl::TScrollCode code, int extent, int32_t& along) {
     switch (code) {
-        case vcl::scLineUp: MousePixel.x = half - 32; break;
-        case vcl::scLineDown: MousePixel.x = half + 32; break;
-        case vcl::scPageUp: MousePixel.x = 32; break;
-        case vcl::scPageDown: MousePixel.x = WindowSize.x - 32; break;
-        case vcl::scPosition: break;
-        default: return;
+        case vcl::scLineUp: along = extent / 2 - 32; return true;
+        case vcl::scLineDown: along = extent / 2 + 32; return true;
+        case vcl::scPageUp: along = 32; return true;
+        case vcl::scPageDown: along = extent - 32; return true;
+        case vcl::scPosition: return true;
+        default: return false;
     }
+}
+
+}  // namespace
+
+void TZibboWindow::ScrollBarHScroll(vcl::TObject*, vcl::TScrollCode code, int&) {
+    if (!ScrollPoint(code, WindowSize.x, MousePixel.x)) return;
     MousePixel.y = WindowSize.y / 2;
     ZoomPanClick(this);
 }
 
 void TZibboWindow::ScrollBarVScroll(vcl::TObject*, vcl::TScrollCode code, int&) {
-    const int half = WindowSize.y / 2;
-    switch (code) {
-        case vcl::scLineUp: MousePixel.y = half - 32; break;
-        case vcl::scLineDown: MousePixel.y = half + 32; break;
-        case vcl::scPageUp: MousePixel.y = 32; break;
-        case vcl::scPageDown: MousePixel.y = WindowSize.y - 32; break;
-        case vcl::scPosition: break;
-        default: return;
-    }
+    if (!ScrollPoint(code, WindowSize.y, MousePixel.y)) return;
     MousePixel.x = WindowSize.x / 2;
     ZoomPanClick(this);
 }

@@ -29,4 +29,10 @@ SCRIPT
 grep -v '^#' "$demo" | sed 's/^comp U4 SOIC8 at 40000000 33000000/comp U4 SOIC8 at 41000000 33000000/' >"$work/expected.board"
 cmp "$work/expected.board" "$work/out.board"
 grep -qxF "status 1: X: 3088mil Y: 2299mil" "$work/out"
+
+# A cross-probe click sends the component to the host.
+printf 'mouse move 10 10\nrun CrossProbeChoose\nclick 600 140\n' >"$work/probe.tvs"
+"$TERVANIC" --windir "$work" --script "$work/probe.tvs" "$demo" >"$work/out" 2>"$work/err" || { cat "$work/err"; exit 1; }
+grep -qxF "process Client:CrossProbe Id=U4|Kind=Component|FocusWindows=TRUE|SourceServer=Zibbo" "$work/out" ||
+  { echo "no cross-probe in:"; cat "$work/out"; exit 1; }
 exit 0

@@ -6,6 +6,7 @@
 #include "addin/board/BoardImport.h"
 #include "addin/display/BoardView.h"
 #include "addin/model/Units.h"
+#include "addin/engine/Decoupling.h"
 #include "addin/engine/EngineHooks.h"
 #include "addin/engine/PlacementDialogs.h"
 #include "addin/display/PickList.h"
@@ -62,6 +63,18 @@ protected:
         const TCompRec* c = FindComponent(designator);
         EXPECT_NE(c, nullptr) << designator;
         return PixelOf(c->Rect.x1 / 2 + c->Rect.x2 / 2, c->Rect.y1 / 2 + c->Rect.y2 / 2);
+    }
+    // A band dragged over the two components with the left button; the
+    // band's corner nearest the board's origin.
+    TIntPoint DragBand(const char* a, const char* b) {
+        const TIntPoint p = CentreOf(a), q = CentreOf(b);
+        const TIntPoint from{std::min(p.x, q.x) - 5, std::min(p.y, q.y) - 5};
+        const TIntPoint to{std::max(p.x, q.x) + 5, std::max(p.y, q.y) + 5};
+        Move(from.x, from.y);
+        Down(from.x, from.y);
+        Move(to.x, to.y, S{vcl::ssLeft});
+        Up(to.x, to.y);
+        return from;
     }
     static TIntPoint At(const char* designator) {
         const TCompRec* c = FindComponent(designator);
@@ -329,13 +342,8 @@ TEST_F(MouseModes, ASpreadBandOverNothingSaysSoAndArmsAgain) {
 
 TEST_F(MouseModes, AShrinkBandWaitsForItsAnchorThenShrinksAndArmsAgain) {
     window->Auto_Shrink(nullptr);
-    const TIntPoint a = CentreOf("U1"), b = CentreOf("X1");
-    const TIntPoint from{std::min(a.x, b.x) - 5, std::min(a.y, b.y) - 5}, to{std::max(a.x, b.x) + 5, std::max(a.y, b.y) + 5};
     const TIntPoint x1 = At("X1");
-    Move(from.x, from.y);
-    Down(from.x, from.y);
-    Move(to.x, to.y, S{vcl::ssLeft});
-    Up(to.x, to.y);
+    const TIntPoint from = DragBand("U1", "X1");
     EXPECT_EQ(ShrinkAnchorPending, 1);
     EXPECT_EQ(window->PromptMessage, "Shrink Mode : Select an anchor point ");
     EXPECT_GT(WindowList->Count(), 1);
@@ -508,13 +516,9 @@ TEST_F(MouseModes, UnplaceDuringAMoveParksTheComponentAndEndsTheMove) {
 
 TEST_F(MouseModes, AHoleBandWithItsAnchorMovesTheComponentsAwayAndArmsAgain) {
     window->Auto_Hole(nullptr);
-    const TIntPoint a = CentreOf("U1"), b = CentreOf("X1");
-    const TIntPoint from{std::min(a.x, b.x) - 5, std::min(a.y, b.y) - 5}, to{std::max(a.x, b.x) + 5, std::max(a.y, b.y) + 5};
     const TIntPoint x1 = At("X1");
-    Move(from.x, from.y);
-    Down(from.x, from.y);
-    Move(to.x, to.y, S{vcl::ssLeft});
-    Up(to.x, to.y);
+    const TIntPoint a = CentreOf("U1"), b = CentreOf("X1");
+    DragBand("U1", "X1");
     EXPECT_EQ(HoleAnchorPending, 1);
     const TIntPoint anchor{(a.x + b.x) / 2, (a.y + b.y) / 2};
     PcbInSync = 1;
@@ -547,6 +551,48 @@ TEST_F(MouseModes, TheTreeTakesTheClickedRoot) {
         EXPECT_EQ(window->PromptMessage, "Sorting components");
     else
         EXPECT_EQ(boxes.boxes.back().text, "Cannot reorganize tree from this component, reverting to previous tree");
+}
+
+TEST_F(MouseModes, ADecouplingStepWithNoSiteLeftEndsThePanelsPlacement) {
+    PanelPlaceMode = PlaceMode = 1;
+    CurrentComp = FindComponent("C1");  // in no decoupling group
+    CurrentDesignator = "C1";
+    DecapStepPending = 1;
+    const TIntPoint prev = PrevMousePos;
+    Move(prev.x + 7, prev.y + 7);
+    EXPECT_EQ(DecapStepPending, 0);
+    EXPECT_EQ(PlaceMode, 0);
+    EXPECT_EQ(PanelPlaceMode, 0);
+    EXPECT_EQ(PrevMousePos.x, prev.x) << "the move ends there";
+}
+
+TEST_F(MouseModes, SkipPassesOverTheTargetOrElseCancels) {
+    TCompRec* u1 = FindComponent("U1");
+    DecapTarget = u1;
+    u1->Mark = 0;
+    window->SkipClick(window);
+    EXPECT_EQ(u1->Mark, 1);
+    EXPECT_EQ(DecapStepPending, 1);
+    DecapTarget = nullptr;
+    DecapStepPending = 0;
+    window->Auto_Spread(nullptr);
+    window->SkipClick(window);
+    EXPECT_EQ(SpreadMode, 1);
+    EXPECT_EQ(CancelRequested, 0) << "the band mode took the cancel and armed again";
+}
+
+TEST_F(MouseModes, TheZoomCommandPopsTheSubmenuUpAtTheMouse) {
+    KeepRawView();
+    ScreenOffset = TIntPoint{40, 30};
+    Move(100, 120);
+    std::vector<int> at;
+    win::Stub_SetPopupHook([&](const win::PopupInfo& info) {
+        at = {info.X, info.Y, static_cast<int>(info.Items.size())};
+        return 3;  // Zoom All
+    });
+    window->Zoom(nullptr);
+    EXPECT_EQ(at, (std::vector<int>{140, 150, 5}));
+    EXPECT_EQ(ViewRect.x1, BoardRect.x1);
 }
 
 TEST(MouseWithoutBoard, NothingHappensButTheCoordinates) {
