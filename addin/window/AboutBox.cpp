@@ -78,7 +78,7 @@ TAboutBox::TAboutBox(vcl::TComponent* owner) : TMyForm(owner) {
     lVersion->Font().SetName("Arial");
     lVersion->Font().SetStyle(vcl::TFontStyles{vcl::fsBold});
     lVersion->Font().SetSize(10);
-    Label3 = AddControl<vcl::TLabel>(this, Panel1, "Label3", 88, 112, 240, 20, "Placing parts where they belong");
+    Label3 = AddControl<vcl::TLabel>(this, Panel1, "Label3", 88, 112, 240, 20, "Placement made plain");
     Label3->Font().SetName("Arial");
     Label3->Font().SetStyle(vcl::TFontStyles{vcl::fsBold, vcl::fsItalic});
     Label3->Font().SetSize(12);

@@ -108,8 +108,8 @@ TViewOptForm::TViewOptForm(vcl::TComponent* owner) : TMyForm(owner) {
 
     auto colourBox = [&](vcl::TWinControl* parent, const std::string& name, int row, const char* caption) {
         const int top = 20 + row * 26;
-        AddControl<vcl::TLabel>(this, parent, "", 12, top + 3, 92, 16, caption);
-        auto* e = AddControl<vcl::TEdit>(this, parent, name, 108, top, 36, 21);
+        AddControl<vcl::TLabel>(this, parent, "", 10, top + 3, 104, 16, caption);
+        auto* e = AddControl<vcl::TEdit>(this, parent, name, 116, top, 34, 21);
         e->Hint = ColorHint;
         e->ShowHint = true;
         e->OnDblClick = vcl::Method(this, &TViewOptForm::ColorChange);

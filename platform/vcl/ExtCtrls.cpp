@@ -144,9 +144,28 @@ TTabbedNotebook::TTabbedNotebook(TComponent* owner) : TCustomControl(owner) {
     SetBounds(0, 0, 300, 250);
 }
 
+namespace {
+
+// A page: a face in the notebook's colour; its caption names its tab.
+class TTabPage : public TCustomControl {
+public:
+    explicit TTabPage(TComponent* owner) : TCustomControl(owner) {
+        ControlStyle = {csAcceptsControls, csOpaque};
+        SetColor(clBtnFace);
+    }
+    std::string ClassName() const override { return "TTabPage"; }
+
+protected:
+    void Paint() override {
+        Canvas().Brush().SetColor(Color());
+        Canvas().FillRect(ClientRect());
+    }
+};
+
+}  // namespace
+
 TWinControl* TTabbedNotebook::AddPage(std::string_view caption) {
-    auto* page = new TPanel(this);
-    page->BevelOuter = bvNone;
+    auto* page = new TTabPage(this);
     page->SetParent(this);
     page->SetAlign(alClient);
     page->SetCaption(caption);
