@@ -612,11 +612,8 @@ void TZibboWindow::Unplace1Click(vcl::TObject*) {
     DrawDrcMarkers(canvas);
     ComponentPicked = 0;
     CancelRequested = 0;
-    // The component a move took out of the live grid went back with its
-    // parking; the grid is made again from the board as it stands.
+    // The parking put a held component back into the live grid.
     if (LiveCongestion) {
-        BuildCongestionGrid();
-        FillCongestionGrid();
         UpdateCongestionScore();
         ViewUpdateCongestionMap(&canvas);
     }

@@ -3,6 +3,8 @@
 // anchor, and the click in each mode, checked on the model and the view.
 #include "WindowFixture.h"
 
+#include "tests/engine/EngineBoards.h"
+
 #include "addin/board/BoardImport.h"
 #include "addin/display/BoardView.h"
 #include "addin/model/Units.h"
@@ -593,6 +595,24 @@ TEST_F(MouseModes, TheZoomCommandPopsTheSubmenuUpAtTheMouse) {
     window->Zoom(nullptr);
     EXPECT_EQ(at, (std::vector<int>{140, 150, 5}));
     EXPECT_EQ(ViewRect.x1, BoardRect.x1);
+}
+
+TEST_F(MouseModes, UnderTheLiveGridAMoveAndAnUnplaceLeaveTheGridAsBuiltAfresh) {
+    engine_test::StartLiveGrid();
+    UpdateCongestionScore();
+    window->Place_Move(nullptr);
+    Click(CentreOf("U1"));
+    ASSERT_EQ(ComponentPicked, 1);
+    Move(CentreOf("U1").x + 30, CentreOf("U1").y + 20);
+    window->PaintBox1Click(window);
+    ASSERT_EQ(ComponentPicked, 0);
+    engine_test::ExpectLiveGridFresh("after a drop");
+    Click(CentreOf("U2"));
+    ASSERT_EQ(ComponentPicked, 1);
+    Move(CentreOf("U2").x + 30, CentreOf("U2").y);
+    window->Unplace1Click(window);
+    engine_test::ExpectLiveGridFresh("after unplacing the moved one");
+    LiveCongestion = 0;
 }
 
 TEST(MouseWithoutBoard, NothingHappensButTheCoordinates) {
