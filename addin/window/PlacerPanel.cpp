@@ -24,4 +24,16 @@ void FreePlacerPanel() {
 
 uint32_t GetPlacerPanelHandle() { return ZibboPanel ? ZibboPanel->Handle() : 0; }
 
+void PanelShowOutline() {}
+void PanelShowNetLength() {}
+void PanelRefreshGauges() {}
+void PanelRefillView() {}
+bool PanelShowsView(int) { return false; }
+void PanelResetTree() {}
+
+void PanelPlaceNext() {
+    PanelAutoAdvance = 0;
+    PanelPlaceMode = 0;
+}
+
 }  // namespace tarnvell

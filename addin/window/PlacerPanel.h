@@ -26,4 +26,18 @@ void FreePlacerPanel();
 // The panel's window handle, 0 when there is no panel.
 uint32_t GetPlacerPanelHandle();
 
+// What the placement window asks of the panel. The panel has no views,
+// outline or gauges yet, so these show nothing; PanelPlaceNext ends a
+// placement from the panel, as running out of components does.
+void PanelShowOutline();
+void PanelShowNetLength();
+void PanelRefreshGauges();
+// Fills the present view again.
+void PanelRefillView();
+// True when the view list shows that row (3 decoupling capacitors, 6 rule
+// errors); no view is shown yet.
+bool PanelShowsView(int row);
+void PanelResetTree();
+void PanelPlaceNext();
+
 }  // namespace tarnvell

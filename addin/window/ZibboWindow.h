@@ -13,12 +13,17 @@
 
 #include "addin/board/Gauge.h"
 #include "addin/framework/CommandOperations.h"
+#include "addin/model/Geometry.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <cstdint>
 #include <string>
 
 namespace vcl {
 class TPaintBox;
+class TPanel;
+class TPopupMenu;
+class TScrollBar;
 }
 
 namespace tarnvell {
@@ -33,10 +38,62 @@ public:
     uint32_t GetPanelHandle() override;
     void InitDocument() override;
 
+    void Auto_Hole(const char* params) override;
     void Auto_Place(const char* params) override;
+    void Auto_Shrink(const char* params) override;
+    void Auto_Spread(const char* params) override;
+    void CrossProbeChoose(const char* params) override;
+    void Enter(const char* params) override;
     void Escape(const char* params) override;
+    void Help_about(const char* params) override;
+    void Lock(const char* params) override;
+    void Origine(const char* params) override;
+    void Place_Move(const char* params) override;
+    void Place_Position(const char* params) override;
+    void Place_Rotate(const char* params) override;
+    void Place_Side(const char* params) override;
+    void Place_Slide(const char* params) override;
+    void Place_Swap(const char* params) override;
+    void Place_Unplace(const char* params) override;
+    void Query(const char* params) override;
     void Redraw(const char* params) override;
+    void Reorganize_Tree(const char* params) override;
     void Update_PCB(const char* params) override;
+    void View_Connections(const char* params) override;
+    void View_Options(const char* params) override;
+    void Zoom(const char* params) override;
+    void ZoomAll(const char* params) override;
+    void ZoomIn(const char* params) override;
+    void ZoomOut(const char* params) override;
+    void ZoomPan(const char* params) override;
+
+    // The mouse on the paint box. A left release clicks before it is
+    // reported as released.
+    void FormMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+    void FormMouseMove(vcl::TObject* sender, vcl::TShiftState shift, int x, int y);
+    void FormMouseUp(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+    // Acts where the last move left the mouse, in the present mode.
+    void PaintBox1Click(vcl::TObject* sender);
+    // Keeps ScreenOffset current: measured again at the next move.
+    void FormResize(vcl::TObject* sender);
+
+    // The popup menus' items.
+    void Cancel1Click(vcl::TObject* sender);
+    void Rotate1Click(vcl::TObject* sender);
+    void Flip1Click(vcl::TObject* sender);
+    void Unplace1Click(vcl::TObject* sender);
+    void PositionClick(vcl::TObject* sender);
+    void SkipClick(vcl::TObject* sender);
+    void ZoomInClick(vcl::TObject* sender);
+    void ZoomoutClick(vcl::TObject* sender);
+    void ZoomAllClick(vcl::TObject* sender);
+    void ZoomPanClick(vcl::TObject* sender);
+    void ScrollBarHScroll(vcl::TObject* sender, vcl::TScrollCode code, int& position);
+    void ScrollBarVScroll(vcl::TObject* sender, vcl::TScrollCode code, int& position);
+
+    // What most commands start with: the panel's outline shown again
+    // (outline) and the pick list closed when it is open (pickList).
+    void CommandPrologue(bool outline, bool pickList);
 
     // The whole board on the paint box.
     void FormPaint(vcl::TObject* sender);
@@ -44,12 +101,57 @@ public:
     void menu_DRCClick(vcl::TObject* sender);
 
     vcl::TPaintBox* PaintBox1 = nullptr;
+    vcl::TScrollBar* ScrollBarH = nullptr;
+    vcl::TScrollBar* ScrollBarV = nullptr;
+    vcl::TPanel* ScrollHole = nullptr;
+    // Items are reached by position: Submenu 0 Pan to 4 Redraw; PlaceMenu
+    // 0 Cancel, 1 Rotate, 2 Side, 3 Unplace, 4 Position, then the zooms and
+    // Abort; PlaceAllMenu as PlaceMenu with 3 Skip.
+    vcl::TPopupMenu* Submenu = nullptr;
+    vcl::TPopupMenu* PlaceMenu = nullptr;
+    vcl::TPopupMenu* PlaceAllMenu = nullptr;
+    // Nested in a long run (the import, the automatic placement), which
+    // pumps messages: Escape then only asks it to stop, and the mouse only
+    // shows where it is.
+    int LongRunDepth = 0;
     uint8_t ImportFailed = 0;
     // 1 once the board is read, while the host's PCB document is there.
     uint8_t PcbLink = 0;
     TGauge Gauge;
     // The mode prompt, which status box 4 shows at its next update.
     std::string PromptMessage;
+    // The text of status box 1, the cursor coordinates.
+    std::string CoordsMessage;
+    // The parameter text the window hands its own commands.
+    std::string CommandParamText;
+
+private:
+    // The click's work; cancelling when Cancel or Skip runs it, so that a
+    // mode without a cancel of its own does nothing then.
+    void ClickAction(bool cancelling);
+    // While a long run pumps messages, or without a board, the mouse only
+    // shows where it is.
+    bool MouseIgnored() const;
+    void Drop();
+    void Pick();
+    void QueryClick();
+    void DecouplingStep(int x, int y);
+    void SendCrossProbe();
+    // The band and anchor marks, drawn or removed (exclusive-or).
+    void XorBand(TIntPoint a, TIntPoint b);
+    void XorAnchor(TIntPoint p);
+    void XorZoomMark(TIntPoint p);
+    // Zooms out to the grown view unless the view is at its largest.
+    void ZoomOutTo(const TRectangle& grown);
+    void SetPopup(vcl::TPopupMenu* menu);
+    // A mode command's start: the prologue and, with the guard, nothing
+    // while a component hangs on the cursor.
+    bool ModeCommand(bool guarded);
+    void ArmBand(uint8_t& mode);
+    TIntPoint CrossHairAt{0, 0};
+    bool crossHairShown_ = false;
+    TIntPoint zoomMarkAt_{0, 0};
+    bool zoomMarkShown_ = false;
 };
 
 }  // namespace tarnvell

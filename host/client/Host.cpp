@@ -134,16 +134,17 @@ bool Host::Start() {
     mainWindow_ = win::CreateWindowEx(0, "TervanicMainWindow", "Tervanic", win::WS_OVERLAPPED | win::WS_VISIBLE, 0, 0,
                                       1024, 768, 0, 0, nullptr);
     const win::DWORD frameStyle = win::WS_CHILD | win::WS_VISIBLE | win::WS_CLIPCHILDREN;
-    frameWindow_ = win::CreateWindowEx(0, "TervanicFrame", "", frameStyle, 0, 0, 800, 600, mainWindow_, 0, nullptr);
 
     // The document list: the board's document first, then the add-in's in
-    // the board's project once the add-in is asked to open it.
+    // the board's project once the add-in is asked to open it. The add-in's
+    // frame is made last, so it lies on top and takes the mouse.
     if (!settings_.board.empty()) {
         pcbFrameWindow_ = win::CreateWindowEx(0, "TervanicFrame", settings_.board.c_str(), frameStyle, 0, 0, 800, 600,
                                               mainWindow_, 0, nullptr);
         modules_.documents.push_back(HostDocument{settings_.board, pcbFrameWindow_, 0, 0, true});
         modules_.activeWindow = pcbFrameWindow_;
     }
+    frameWindow_ = win::CreateWindowEx(0, "TervanicFrame", "", frameStyle, 0, 0, 800, 600, mainWindow_, 0, nullptr);
 
     win::Stub_SetMessageBoxHandler([this](const win::MessageBoxInfo& box) { return AnswerBox(box); });
     win::Stub_SetModalHook([this](win::HWND, win::IUserActions& user) { DriveDialog(user); });

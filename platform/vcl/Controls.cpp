@@ -1,6 +1,7 @@
 #include "platform/vcl/Controls.h"
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/winapi/Gdi.h"
 
 #include <algorithm>
@@ -308,6 +309,8 @@ void TControl::Dispatch(TMessage& m) {
         case win::WM_RBUTTONDOWN: WMRButtonDown(m); break;
         case win::WM_RBUTTONUP: WMRButtonUp(m); break;
         case win::WM_RBUTTONDBLCLK: WMRButtonDblClk(m); break;
+        case win::WM_MBUTTONDOWN: WMMButtonDown(m); break;
+        case win::WM_MBUTTONUP: WMMButtonUp(m); break;
         case win::WM_MOUSEMOVE: WMMouseMove(m); break;
         default: DefaultHandler(m); break;
     }
@@ -353,7 +356,18 @@ void TControl::WMLButtonDblClk(TMessage& m) {
 
 void TControl::WMRButtonDown(TMessage& m) { DoMouseDown(m, mbRight, {}); }
 
-void TControl::WMRButtonUp(TMessage& m) { DoMouseUp(m, mbRight); }
+void TControl::WMRButtonUp(TMessage& m) {
+    DoMouseUp(m, mbRight);
+    if (PopupMenu && PopupMenu->AutoPopup) {
+        win::POINT p{};
+        win::GetCursorPos(&p);
+        PopupMenu->Popup(p.x, p.y);
+    }
+}
+
+void TControl::WMMButtonDown(TMessage& m) { DoMouseDown(m, mbMiddle, {}); }
+
+void TControl::WMMButtonUp(TMessage& m) { DoMouseUp(m, mbMiddle); }
 
 void TControl::WMRButtonDblClk(TMessage& m) { DoMouseDown(m, mbRight, {ssDouble}); }
 

@@ -26,6 +26,7 @@ class TComponent;
 class TControl;
 class TWinControl;
 class TForm;
+class TPopupMenu;
 
 // Errors of a caller's use of the library, such as focusing a hidden
 // control; every module boundary and window procedure catches them.
@@ -236,6 +237,8 @@ public:
     void SetParentFont(bool p);
 
     TCursor Cursor = crDefault;
+    // Popped up at the cursor after a right release, when its AutoPopup is set.
+    TPopupMenu* PopupMenu = nullptr;
     std::string Hint;
     bool ShowHint = false;
     int HelpContext = 0;
@@ -311,6 +314,8 @@ protected:
     virtual void WMRButtonDown(TMessage& m);
     virtual void WMRButtonUp(TMessage& m);
     virtual void WMRButtonDblClk(TMessage& m);
+    virtual void WMMButtonDown(TMessage& m);
+    virtual void WMMButtonUp(TMessage& m);
     virtual void WMMouseMove(TMessage& m);
 
     // Sends a left click at the centre of the control through its messages.

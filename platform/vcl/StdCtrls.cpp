@@ -633,4 +633,43 @@ std::string TListBox::UserValue() const {
     return i >= 0 ? items_.Strings(i) : std::string();
 }
 
+// ---------------------------------------------------------------- TScrollBar
+
+TScrollBar::TScrollBar(TComponent* owner) : TWinControl(owner) {
+    SetColor(clBtnFace);
+    SetBounds(0, 0, 121, 16);
+}
+
+void TScrollBar::Scroll(TScrollCode code, int trackPosition) {
+    int p = Position;
+    switch (code) {
+        case scLineUp: p -= SmallChange; break;
+        case scLineDown: p += SmallChange; break;
+        case scPageUp: p -= LargeChange; break;
+        case scPageDown: p += LargeChange; break;
+        case scPosition:
+        case scTrack: p = trackPosition; break;
+        case scTop: p = Min; break;
+        case scBottom: p = Max; break;
+        case scEndScroll: break;
+    }
+    p = std::clamp(p, Min, std::max(Min, Max));
+    if (OnScroll) OnScroll(this, code, p);
+    Position = p;
+    Invalidate();
+}
+
+void TScrollBar::PaintWindow(uint32_t dc) {
+    TPaintCanvas c(dc, Font());
+    TRect r = ClientRect();
+    c.Brush().SetColor(clScrollBar);
+    c.FillRect(r);
+    const bool horizontal = Kind == sbHorizontal;
+    const int button = horizontal ? r.bottom : r.right;
+    TRect first = horizontal ? TRect{0, 0, button, r.bottom} : TRect{0, 0, r.right, button};
+    TRect last = horizontal ? TRect{r.right - button, 0, r.right, r.bottom} : TRect{0, r.bottom - button, r.right, r.bottom};
+    DrawButtonFace(c, first, false, false);
+    DrawButtonFace(c, last, false, false);
+}
+
 }  // namespace vcl

@@ -301,6 +301,33 @@ private:
     std::vector<int> selected_;  // MultiSelect only
 };
 
+// ---------------------------------------------------------------- scroll bar
+enum TScrollBarKind { sbHorizontal, sbVertical };
+enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
+using TScrollEvent = std::function<void(TObject* sender, TScrollCode code, int& position)>;
+
+class TScrollBar : public TWinControl {
+public:
+    explicit TScrollBar(TComponent* owner);
+    std::string ClassName() const override { return "TScrollBar"; }
+
+    TScrollBarKind Kind = sbHorizontal;
+    int Min = 0;
+    int Max = 100;
+    int Position = 0;
+    int SmallChange = 1;
+    int LargeChange = 1;
+    TScrollEvent OnScroll;
+
+    // What a user's scroll gives: the new position for the code, kept to
+    // Min..Max, handed to OnScroll, which may change it, and then taken.
+    void Scroll(TScrollCode code, int trackPosition = 0);
+
+protected:
+    // A trough with an arrow button at each end.
+    void PaintWindow(uint32_t dc) override;
+};
+
 // The index of an item named by a user: its text (case-blind), else a
 // number within range; -1 when it names none.
 int FindUserItem(const TStringList& items, std::string_view item);

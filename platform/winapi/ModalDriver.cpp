@@ -35,4 +35,21 @@ bool Stub_RunModalHook(HWND dialog, IUserActions& user) {
 
 HWND Stub_ModalDialog() { return OpenDialogs().empty() ? 0 : OpenDialogs().back(); }
 
+namespace {
+
+PopupHook& Popups() {
+    static PopupHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void Stub_SetPopupHook(PopupHook hook) { Popups() = std::move(hook); }
+
+int Stub_RunPopupHook(const PopupInfo& menu) {
+    if (!Popups()) return -1;
+    PopupHook hook = Popups();  // it may replace itself while it runs
+    return hook(menu);
+}
+
 }  // namespace win

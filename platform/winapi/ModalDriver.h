@@ -65,4 +65,18 @@ bool Stub_RunModalHook(HWND dialog, IUserActions& user);
 // dialogs nest), 0 when none is.
 HWND Stub_ModalDialog();
 
+// A popup menu as it opens: its name, the items in order (a separator's
+// caption is "-"), which of them can be chosen, and the screen point.
+struct PopupInfo {
+    std::string Menu;
+    std::vector<std::string> Items;
+    std::vector<bool> Enabled;
+    int X = 0, Y = 0;
+};
+// Answers the index of the item chosen, or -1 to dismiss the menu. With no
+// driver installed every menu is dismissed.
+using PopupHook = std::function<int(const PopupInfo& menu)>;
+void Stub_SetPopupHook(PopupHook hook);
+int Stub_RunPopupHook(const PopupInfo& menu);
+
 }  // namespace win

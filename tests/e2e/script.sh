@@ -20,7 +20,7 @@ snapshot w.png panel
 save out.pcb
 click 10 20 shift
 SCRIPT
-(cd "$work" && "$TERVANIC" --windir "$work" --script "$work/ok.tvs" --run "ZoomAll|a=1" --save "$work/s.pcb" \
+(cd "$work" && "$TERVANIC" --windir "$work" --script "$work/ok.tvs" --run "View_Tree|a=1" --save "$work/s.pcb" \
   --snapshot "$work/s.png" "$board" >"$work/out" 2>"$work/err")
 # The panel is written once the add-in names one.
 grep -qF "ok.tvs:10: snapshot: the add-in has no panel" "$work/err" || [ -s "$work/w.png" ]
@@ -29,10 +29,10 @@ for needle in "ok.tvs:9: dialog TAutoPlaceMenu: no such dialog was shown" \
               "the box has no button yes; it gets its default button"; do
   grep -qF -- "$needle" "$work/err" || { echo "expected '$needle' in:"; cat "$work/err"; exit 1; }
 done
-# the commands, and Escape and Enter that the host takes as its shortcuts,
-# reach the add-in's window in their order (Escape, which asks a running
-# import to stop, shows nothing)
-[ "$(LC_ALL=C sed -n 's/^box Qon\/Client: Command Not Implemented In This Release \/ Command Id : \([A-Za-z_]*\) .*/\1/p' "$work/out" | tr '\n' ' ')" = "Auto_Unplace Enter ZoomAll " ] ||
+# the commands reach the add-in's window in their order (Escape and Enter,
+# which the host takes as its shortcuts, cancel and click there, which on
+# this board shows nothing)
+[ "$(LC_ALL=C sed -n 's/^box Qon\/Client: Command Not Implemented In This Release \/ Command Id : \([A-Za-z_]*\) .*/\1/p' "$work/out" | tr '\n' ' ')" = "Auto_Unplace View_Tree " ] ||
   { echo "unexpected boxes:"; cat "$work/out"; exit 1; }
 # --save and the script's save wrote the host's board back
 grep -v '^#' "$board" | cmp - "$work/s.pcb"

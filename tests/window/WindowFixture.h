@@ -1,0 +1,109 @@
+// A placement window on a board of the stand-in editor, opened as the host
+// opens it, with the program INI file in a Windows folder of the test's own
+// and every box and modal dialog recorded or driven by the test.
+#pragma once
+
+#include "tests/board/PcbEditorHarness.h"
+#include "tests/support/BoxRecorder.h"
+
+#include "addin/model/ModelState.h"
+#include "addin/window/PlacerPanel.h"
+#include "addin/window/ZibboWindow.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/IniFiles.h"
+#include "platform/winapi/ModalDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace window_test {
+
+using namespace tarnvell;
+
+// Each test's own Windows folder, emptied at its start.
+inline std::string TestWindowsFolder() {
+    auto dir = std::filesystem::temp_directory_path() / ("tv-window-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+using Driver = std::function<void(win::IUserActions&)>;
+
+// Drives the next modal dialogs with the driver, one call a dialog.
+class DialogDriver {
+public:
+    explicit DialogDriver(Driver drive) {
+        win::Stub_SetModalHook([drive](win::HWND, win::IUserActions& user) {
+            if (drive) drive(user);
+        });
+    }
+    ~DialogDriver() { win::Stub_SetModalHook(nullptr); }
+};
+
+// The program INI file open as the panel opens it, in a fresh folder.
+class ProgramIniTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = TestWindowsFolder();
+        win::Stub_SetWindowsDirectory(folder);
+        iniPath = folder + "/" + ProgramIniName;
+        ProgramIni = new vcl::TIniFile(ProgramIniName);
+    }
+    void TearDown() override {
+        delete ProgramIni;
+        ProgramIni = nullptr;
+        std::filesystem::remove_all(folder);
+    }
+    void WriteIni(const std::string& text) {
+        std::ofstream(iniPath, std::ios::binary) << text;
+    }
+    std::string folder;
+    std::string iniPath;
+    testing_support::BoxRecorder boxes;
+};
+
+// A placement window of 580 x 408 pixels on a board of the editor, its
+// document initialised.
+class WindowTest : public ProgramIniTest {
+protected:
+    void SetUp() override {
+        ProgramIniTest::SetUp();
+        editor = std::make_unique<testing_support::LoadedEditor>();
+    }
+    void TearDown() override {
+        win::Stub_SetModalHook(nullptr);
+        win::Stub_SetPopupHook(nullptr);
+        delete window;
+        window = nullptr;
+        if (!ModelUnset) FreeModel();
+        editor.reset();
+        ProgramIniTest::TearDown();
+    }
+    // Opens the window on the board; false when the import failed.
+    bool Open(const std::string& board = testing_support::ExamplePath("demo.board")) {
+        editor->Load(board);
+        BoardFileName = board;
+        window = vcl::CreateForm<TZibboWindow>(vcl::Application);
+        window->SetBounds(-1, -1, 582, 410);
+        window->Show();
+        window->InitDocument();
+        return !window->ImportFailed;
+    }
+    std::unique_ptr<testing_support::LoadedEditor> editor;
+    TZibboWindow* window = nullptr;
+};
+
+}  // namespace window_test
