@@ -284,3 +284,23 @@ TEST_F(ClassPages, RunAutoClassMakesClassesAppliesAndSavesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClassPages, AMissingTechnologyFileChangesNoRule) {
+    auto* r = FootprintList->At<TFootprintRec>(1);
+    r->RuleClear = 4000;
+    const std::string before = Get(RuleFileName);
+    Show("Footprint Clearances", [](win::IUserActions& user) { user.Click("bLoadTec"); },
+         [&](win::IUserActions& user) {
+             user.Type("FileName", dir + "/none.tec");
+             user.ClickDefaultButton();
+         });
+    EXPECT_EQ(TecFileName, dir + "/none.tec");
+    EXPECT_EQ(FootprintRuleCount, 1) << "counted again from the footprints";
+    EXPECT_EQ(r->RuleClear, 4000);
+    EXPECT_FALSE(FileExists(dir + "/none.tec")) << "reading makes no file";
+    EXPECT_EQ(Get(RuleFileName), before) << "nothing stored changed, so nothing was saved";
+}
+
+}  // namespace

@@ -105,6 +105,7 @@ protected:
         for (int i = 0; i < list.Count(); ++i) out += (i ? "," : "") + list.Strings(i);
         return out;
     }
+    static bool FileExists(const std::string& path) { return std::ifstream(path).good(); }
     static std::string Today() { return DateToStr(Now()); }
     static std::vector<std::string> Texts(const testing_support::BoxRecorder& boxes) {
         std::vector<std::string> out;
