@@ -53,32 +53,6 @@ std::string RealText(double value) {
     return buf;
 }
 
-namespace {
-
-// Days since 30 December 1899 as a date of the Gregorian calendar.
-void DecodeDate(TDateTime value, int& year, int& month, int& day) {
-    // Days counted from 1 March of year 0.
-    const int64_t days = static_cast<int64_t>(std::floor(value)) + 693899;
-    int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    int64_t doe = days - era * 146097;
-    int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    int64_t mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-}
-
-}  // namespace
-
-std::string ShortDateText(TDateTime value) {
-    int year = 0, month = 0, day = 0;
-    DecodeDate(value, year, month, day);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", day, month, year);
-    return buf;
-}
-
 std::string LongTimeText(TDateTime value) {
     double fraction = std::fabs(value - std::trunc(value));
     int64_t ms = static_cast<int64_t>(std::llround(fraction * 86400000.0));

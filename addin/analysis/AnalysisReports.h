@@ -28,9 +28,8 @@ void ReportLine(std::ofstream& report, std::string_view text);
 // a point, 14 digits, "E", the exponent's sign and 4 digits
 // (324901140001 gives " 3.24901140001000E+0011").
 std::string RealText(double value);
-// The date as day/month/year ("29/12/2026") and a time of day as
-// hours:minutes:seconds ("01:02:03"), the whole days of a span dropped.
-std::string ShortDateText(TDateTime value);
+// A time of day as hours:minutes:seconds ("01:02:03"), the whole days of a
+// span dropped.
 std::string LongTimeText(TDateTime value);
 
 }  // namespace tarnvell

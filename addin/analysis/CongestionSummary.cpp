@@ -117,7 +117,7 @@ void TCongForm::ExportSummary() {
     const std::string path = SummaryExportPath();
     {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file << "-----------------  Board : " << BoardFileName << " ( " << ShortDateText(Now())
+        file << "-----------------  Board : " << BoardFileName << " ( " << DateToStr(Now())
              << " )   ------------------------\r\n\r\n";
     }
     Run("Client:OpenDocument", {{"FileName", path}, {"DocumentType", "Spread"}});

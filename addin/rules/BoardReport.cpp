@@ -1,5 +1,6 @@
 #include "addin/rules/BoardReport.h"
 
+#include "addin/analysis/CongestionSummary.h"
 #include "addin/framework/HostRequests.h"
 #include "addin/framework/MessageBoxes.h"
 #include "addin/framework/Parameters.h"
@@ -37,7 +38,6 @@ double BottomArea = 0;
 double ReportNetLength = 0;
 int32_t ReportViaCount = 0;
 
-vcl::TForm* CongestionSummaryForm = nullptr;
 TReportForm* ReportForm = nullptr;
 TMemoForm* MemoForm = nullptr;
 
@@ -356,9 +356,9 @@ TMemoForm::~TMemoForm() {
 }
 
 void TMemoForm::bSumClick(vcl::TObject*) {
-    if (!CongestionSummaryForm) return;
-    if (!CongTryFirst) CongestionSummaryForm->SetCaption("Congestion Summary (Nothing Done)");
-    CongestionSummaryForm->ShowModal();
+    if (!CongForm) return;
+    if (!CongTryFirst) CongForm->SetCaption("Congestion Summary (Nothing Done)");
+    CongForm->ShowModal();
 }
 
 }  // namespace tarnvell

@@ -98,9 +98,6 @@ public:
     void bSumClick(vcl::TObject* sender);
 };
 
-// The congestion summary form that bSumClick shows; set by whoever makes it.
-extern vcl::TForm* CongestionSummaryForm;
-
 extern TReportForm* ReportForm;
 extern TMemoForm* MemoForm;
 

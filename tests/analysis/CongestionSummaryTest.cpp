@@ -78,7 +78,7 @@ TEST_F(CongestionSummary, ReportWritesTheHeaderAndFillsTheSpreadsheetCellByCell)
     win::Stub_SetModalHook([](win::HWND, win::IUserActions& user) { EXPECT_TRUE(user.Click("bEdit")); });
     CongForm->ShowModal();
     EXPECT_EQ(Lines(SummaryExportPath()),
-              (std::vector<std::string>{"-----------------  Board : " + BoardFileName + " ( " + ShortDateText(Now()) +
+              (std::vector<std::string>{"-----------------  Board : " + BoardFileName + " ( " + DateToStr(Now()) +
                                             " )   ------------------------",
                                         ""}));
     ASSERT_EQ(host.processes.size(), 1u + 1 + 7 + 84);

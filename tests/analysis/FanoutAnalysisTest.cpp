@@ -5,6 +5,7 @@
 
 #include "addin/analysis/AnalysisReports.h"
 #include "addin/analysis/FanoutAnalysis.h"
+#include "addin/model/Clock.h"
 #include "addin/model/CongestionGrid.h"
 #include "addin/model/Numbers.h"
 
@@ -311,9 +312,9 @@ TEST(ReportTexts, RealsTakeTwentyThreeCharacters) {
 }
 
 TEST(ReportTexts, DatesAndTimes) {
-    EXPECT_EQ(ShortDateText(0), "30/12/1899");
-    EXPECT_EQ(ShortDateText(46020.75), "29/12/2025");
-    EXPECT_EQ(ShortDateText(36586), "01/03/2000");
+    EXPECT_EQ(DateToStr(0), "30/12/1899");
+    EXPECT_EQ(DateToStr(46020.75), "29/12/2025");
+    EXPECT_EQ(DateToStr(36586), "01/03/2000");
     EXPECT_EQ(LongTimeText(0), "00:00:00");
     EXPECT_EQ(LongTimeText(1.0 / 24 + 2.0 / 1440 + 3.0 / 86400), "01:02:03");
     EXPECT_EQ(LongTimeText(2.5), "12:00:00") << "whole days dropped";

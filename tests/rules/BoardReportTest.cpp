@@ -3,6 +3,7 @@
 #include "RulesFixture.h"
 
 #include "addin/rules/BoardReport.h"
+#include "addin/analysis/CongestionSummary.h"
 
 using namespace rules_test;
 
@@ -168,16 +169,16 @@ TEST_F(BoardReport, TheFileIsWrittenBesideTheBoardOrTheFailureShown) {
 }
 
 TEST_F(BoardReport, TheSummaryBeforeAnyAnalysisSaysNothingWasDone) {
-    auto* summary = vcl::CreateForm<vcl::TForm>(nullptr);
-    summary->SetCaption("Congestion Summary (  1 done)");
-    CongestionSummaryForm = summary;
+    CreateCongestionSummary(nullptr);
+    CongForm->SetCaption("Congestion Summary (  1 done)");
     TMemoForm memo(nullptr);
     std::string shown;
     win::Stub_SetModalHook([&](win::HWND, win::IUserActions& user) { shown = user.Caption(); });
     memo.bSumClick(&memo);
     EXPECT_EQ(shown, "Congestion Summary (Nothing Done)");
-    CongestionSummaryForm = nullptr;
-    delete summary;
+    win::Stub_SetModalHook(nullptr);
+    delete CongForm;
+    EXPECT_EQ(CongForm, nullptr);
 }
 
 }  // namespace
