@@ -109,6 +109,18 @@ void TZibboWindow::XorBand(TIntPoint a, TIntPoint b) {
     c.Rectangle(a.x + WindowOrigin.x, a.y + WindowOrigin.y, b.x + WindowOrigin.x, b.y + WindowOrigin.y);
 }
 
+void TZibboWindow::EraseBand() {
+    if (bandShown_) XorBand(BandStart, BandEnd);
+    bandShown_ = false;
+}
+
+void TZibboWindow::EraseAnchor() {
+    if (anchorShown_) XorAnchor(BandStart);
+    anchorShown_ = false;
+}
+
+void TZibboWindow::ForgetMarks() { zoomMarkShown_ = bandShown_ = anchorShown_ = false; }
+
 void TZibboWindow::XorAnchor(TIntPoint p) {
     vcl::TCanvas& c = PaintBox1->Canvas();
     XorPen(c);
@@ -153,11 +165,14 @@ void TZibboWindow::FormMouseDown(vcl::TObject*, vcl::TMouseButton button, vcl::T
         zoomMarkAt_ = p;
         zoomMarkShown_ = true;
     } else if (ShrinkAnchorPending || HoleAnchorPending) {
-        XorBand(BandStart, BandEnd);
+        EraseBand();
+        EraseAnchor();
         BandStart = p;
         XorAnchor(BandStart);
+        anchorShown_ = true;
     }
     if (RubberBandArmed) {
+        EraseBand();
         BandStart = BandEnd = p;
         RubberBandActive = 1;
         SetPopup(PlaceMenu);
@@ -240,9 +255,10 @@ void TZibboWindow::FormMouseMove(vcl::TObject*, vcl::TShiftState shift, int x, i
                                         : MovePrompt() + ComponentStatusText() + ", Choose new position";
             if (DragMove(&canvas)) PanelShowNetLength();
         } else if (RubberBandArmed && RubberBandActive) {
-            XorBand(BandStart, BandEnd);
-            XorBand(BandStart, p);
+            EraseBand();
             BandEnd = p;
+            XorBand(BandStart, BandEnd);
+            bandShown_ = true;
         } else if (ShrinkMode && !RubberBandActive) {
             PromptMessage = "Shrink Mode : Select components";
         } else if (SpreadMode && !RubberBandActive) {
@@ -416,11 +432,11 @@ void TZibboWindow::ClickAction(bool cancelling) {
             return;
         }
     } else if (SpreadMode && CancelRequested) {
-        XorBand(BandStart, BandEnd);
+        EraseBand();
         ReleaseWindowList(&canvas, true);
         Auto_Spread(CommandParamText.c_str());
     } else if (ShrinkMode && CancelRequested) {
-        XorBand(BandStart, BandEnd);
+        EraseBand();
         ReleaseWindowList(&canvas, true);
         Auto_Shrink(CommandParamText.c_str());
     } else if (ShrinkAnchorPending) {
@@ -428,14 +444,14 @@ void TZibboWindow::ClickAction(bool cancelling) {
         ShrinkToAnchor(AnchorPoint, &canvas);
         PanelShowNetLength();
         ReleaseWindowList(&canvas, false);
-        XorAnchor(BandStart);
+        EraseAnchor();
         Auto_Shrink(CommandParamText.c_str());
         ForgetAnalyses();
         PcbInSync = 0;
         menu_DRCClick(this);
         return;
     } else if (HoleMode && CancelRequested) {
-        XorBand(BandStart, BandEnd);
+        EraseBand();
         ReleaseWindowList(&canvas, false);
         Auto_Hole(CommandParamText.c_str());
     } else if (HoleAnchorPending) {
@@ -443,7 +459,7 @@ void TZibboWindow::ClickAction(bool cancelling) {
         OpenHole(AnchorPoint, &canvas);
         PanelShowNetLength();
         ReleaseWindowList(&canvas, false);
-        XorAnchor(BandStart);
+        EraseAnchor();
         menu_DRCClick(this);
         ForgetAnalyses();
         PcbInSync = 0;

@@ -141,6 +141,11 @@ private:
     void XorBand(TIntPoint a, TIntPoint b);
     void XorAnchor(TIntPoint p);
     void XorZoomMark(TIntPoint p);
+    // Take the band or the anchor off when it is shown.
+    void EraseBand();
+    void EraseAnchor();
+    // A repaint has wiped the marks.
+    void ForgetMarks();
     // Zooms out to the grown view unless the view is at its largest.
     void ZoomOutTo(const TRectangle& grown);
     void SetPopup(vcl::TPopupMenu* menu);
@@ -152,6 +157,8 @@ private:
     bool crossHairShown_ = false;
     TIntPoint zoomMarkAt_{0, 0};
     bool zoomMarkShown_ = false;
+    bool bandShown_ = false;
+    bool anchorShown_ = false;
 };
 
 }  // namespace tarnvell

@@ -429,6 +429,15 @@ TEST_F(MouseModes, TheZoomBoxAndTheBandLeaveThePictureAsItWas) {
     window->Escape(nullptr);  // the band goes and the mode is armed again
     EXPECT_EQ(Edges(window, s, p), before);
     EXPECT_EQ(RubberBandArmed, 1);
+
+    // A repaint in the middle of a drag took the box off: the next move
+    // draws the new one without drawing the old one back.
+    Down(s.x, s.y, vcl::mbMiddle, S{vcl::ssMiddle});
+    Move(p.x, p.y, S{vcl::ssMiddle});
+    window->FormPaint(window);
+    Move(p.x, p.y, S{vcl::ssMiddle});
+    Move(p.x, p.y, S{});
+    EXPECT_EQ(Edges(window, s, p), before);
 }
 
 TEST_F(MouseModes, OverlappingComponentsOpenThePickListAndTheNextClickChooses) {
