@@ -547,7 +547,10 @@ void TZibboWindow::Pick() {
     win::POINT cursor{};
     win::GetCursorPos(&cursor);
     CursorScreenPos = TIntPoint{cursor.x, cursor.y};
-    if (ComponentPicked) PromptMessage = MovePrompt() + ComponentStatusText() + ", Choose new position";
+    // Whether it pushes without limit shows from the next move on.
+    if (ComponentPicked)
+        PromptMessage = std::string(SlideMode ? "Nudge/Push Mode : " : "Move/Splash Mode : ") + ComponentStatusText() +
+                        ", Choose new position";
     SetStatusBox(StatusBoxPrompt, PromptMessage);
 }
 
