@@ -119,6 +119,18 @@ void TZibboWindow::EraseAnchor() {
     anchorShown_ = false;
 }
 
+void TZibboWindow::CancelBand(bool unhighlight) {
+    EraseBand();
+    ReleaseWindowList(&PaintBox1->Canvas(), unhighlight);
+    // Armed again for the next band.
+    if (SpreadMode)
+        Auto_Spread(CommandParamText.c_str());
+    else if (ShrinkMode)
+        Auto_Shrink(CommandParamText.c_str());
+    else
+        Auto_Hole(CommandParamText.c_str());
+}
+
 void TZibboWindow::ForgetMarks() { zoomMarkShown_ = bandShown_ = anchorShown_ = false; }
 
 void TZibboWindow::XorAnchor(TIntPoint p) {
@@ -386,7 +398,6 @@ void TZibboWindow::ClickAction(bool cancelling) {
     if (MouseIgnored()) return;
     if (PcbLink && !FindPcbDocuments()) PcbLink = 0;
     vcl::TCanvas& canvas = PaintBox1->Canvas();
-    bool showPrompt = true;
     // A mode without a cancel of its own does nothing when cancelled.
     auto cancelled = [&] {
         CancelRequested = 0;
@@ -431,14 +442,8 @@ void TZibboWindow::ClickAction(bool cancelling) {
             Pick();
             return;
         }
-    } else if (SpreadMode && CancelRequested) {
-        EraseBand();
-        ReleaseWindowList(&canvas, true);
-        Auto_Spread(CommandParamText.c_str());
-    } else if (ShrinkMode && CancelRequested) {
-        EraseBand();
-        ReleaseWindowList(&canvas, true);
-        Auto_Shrink(CommandParamText.c_str());
+    } else if ((SpreadMode || ShrinkMode) && CancelRequested) {
+        CancelBand(true);
     } else if (ShrinkAnchorPending) {
         AnchorPoint = BoardPointOf(BandStart);
         ShrinkToAnchor(AnchorPoint, &canvas);
@@ -451,9 +456,7 @@ void TZibboWindow::ClickAction(bool cancelling) {
         menu_DRCClick(this);
         return;
     } else if (HoleMode && CancelRequested) {
-        EraseBand();
-        ReleaseWindowList(&canvas, false);
-        Auto_Hole(CommandParamText.c_str());
+        CancelBand(false);
     } else if (HoleAnchorPending) {
         AnchorPoint = BoardPointOf(BandStart);
         OpenHole(AnchorPoint, &canvas);
@@ -490,7 +493,7 @@ void TZibboWindow::ClickAction(bool cancelling) {
             return;
         }
     }
-    if (showPrompt) SetStatusBox(StatusBoxPrompt, PromptMessage);
+    SetStatusBox(StatusBoxPrompt, PromptMessage);
 }
 
 void TZibboWindow::Drop() {

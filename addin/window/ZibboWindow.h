@@ -148,6 +148,8 @@ private:
     // Take the band or the anchor off when it is shown.
     void EraseBand();
     void EraseAnchor();
+    // A cancelled band of the present band mode, which is armed again.
+    void CancelBand(bool unhighlight);
     // A repaint has wiped the marks.
     void ForgetMarks();
     // Zooms out to the grown view unless the view is at its largest.
