@@ -109,6 +109,30 @@ void TZibboWindow::XorBand(TIntPoint a, TIntPoint b) {
     c.Rectangle(a.x + WindowOrigin.x, a.y + WindowOrigin.y, b.x + WindowOrigin.x, b.y + WindowOrigin.y);
 }
 
+void TZibboWindow::EraseBand() {
+    if (bandShown_) XorBand(BandStart, BandEnd);
+    bandShown_ = false;
+}
+
+void TZibboWindow::EraseAnchor() {
+    if (anchorShown_) XorAnchor(BandStart);
+    anchorShown_ = false;
+}
+
+void TZibboWindow::CancelBand(bool unhighlight) {
+    EraseBand();
+    ReleaseWindowList(&PaintBox1->Canvas(), unhighlight);
+    // Armed again for the next band.
+    if (SpreadMode)
+        Auto_Spread(CommandParamText.c_str());
+    else if (ShrinkMode)
+        Auto_Shrink(CommandParamText.c_str());
+    else
+        Auto_Hole(CommandParamText.c_str());
+}
+
+void TZibboWindow::ForgetMarks() { zoomMarkShown_ = bandShown_ = anchorShown_ = false; }
+
 void TZibboWindow::XorAnchor(TIntPoint p) {
     vcl::TCanvas& c = PaintBox1->Canvas();
     XorPen(c);
@@ -153,11 +177,14 @@ void TZibboWindow::FormMouseDown(vcl::TObject*, vcl::TMouseButton button, vcl::T
         zoomMarkAt_ = p;
         zoomMarkShown_ = true;
     } else if (ShrinkAnchorPending || HoleAnchorPending) {
-        XorBand(BandStart, BandEnd);
+        EraseBand();
+        EraseAnchor();
         BandStart = p;
         XorAnchor(BandStart);
+        anchorShown_ = true;
     }
     if (RubberBandArmed) {
+        EraseBand();
         BandStart = BandEnd = p;
         RubberBandActive = 1;
         SetPopup(PlaceMenu);
@@ -240,9 +267,10 @@ void TZibboWindow::FormMouseMove(vcl::TObject*, vcl::TShiftState shift, int x, i
                                         : MovePrompt() + ComponentStatusText() + ", Choose new position";
             if (DragMove(&canvas)) PanelShowNetLength();
         } else if (RubberBandArmed && RubberBandActive) {
-            XorBand(BandStart, BandEnd);
-            XorBand(BandStart, p);
+            EraseBand();
             BandEnd = p;
+            XorBand(BandStart, BandEnd);
+            bandShown_ = true;
         } else if (ShrinkMode && !RubberBandActive) {
             PromptMessage = "Shrink Mode : Select components";
         } else if (SpreadMode && !RubberBandActive) {
@@ -370,7 +398,6 @@ void TZibboWindow::ClickAction(bool cancelling) {
     if (MouseIgnored()) return;
     if (PcbLink && !FindPcbDocuments()) PcbLink = 0;
     vcl::TCanvas& canvas = PaintBox1->Canvas();
-    bool showPrompt = true;
     // A mode without a cancel of its own does nothing when cancelled.
     auto cancelled = [&] {
         CancelRequested = 0;
@@ -415,35 +442,27 @@ void TZibboWindow::ClickAction(bool cancelling) {
             Pick();
             return;
         }
-    } else if (SpreadMode && CancelRequested) {
-        XorBand(BandStart, BandEnd);
-        ReleaseWindowList(&canvas, true);
-        Auto_Spread(CommandParamText.c_str());
-    } else if (ShrinkMode && CancelRequested) {
-        XorBand(BandStart, BandEnd);
-        ReleaseWindowList(&canvas, true);
-        Auto_Shrink(CommandParamText.c_str());
+    } else if ((SpreadMode || ShrinkMode) && CancelRequested) {
+        CancelBand(true);
     } else if (ShrinkAnchorPending) {
         AnchorPoint = BoardPointOf(BandStart);
         ShrinkToAnchor(AnchorPoint, &canvas);
         PanelShowNetLength();
         ReleaseWindowList(&canvas, false);
-        XorAnchor(BandStart);
+        EraseAnchor();
         Auto_Shrink(CommandParamText.c_str());
         ForgetAnalyses();
         PcbInSync = 0;
         menu_DRCClick(this);
         return;
     } else if (HoleMode && CancelRequested) {
-        XorBand(BandStart, BandEnd);
-        ReleaseWindowList(&canvas, false);
-        Auto_Hole(CommandParamText.c_str());
+        CancelBand(false);
     } else if (HoleAnchorPending) {
         AnchorPoint = BoardPointOf(BandStart);
         OpenHole(AnchorPoint, &canvas);
         PanelShowNetLength();
         ReleaseWindowList(&canvas, false);
-        XorAnchor(BandStart);
+        EraseAnchor();
         menu_DRCClick(this);
         ForgetAnalyses();
         PcbInSync = 0;
@@ -474,7 +493,7 @@ void TZibboWindow::ClickAction(bool cancelling) {
             return;
         }
     }
-    if (showPrompt) SetStatusBox(StatusBoxPrompt, PromptMessage);
+    SetStatusBox(StatusBoxPrompt, PromptMessage);
 }
 
 void TZibboWindow::Drop() {
@@ -531,7 +550,10 @@ void TZibboWindow::Pick() {
     win::POINT cursor{};
     win::GetCursorPos(&cursor);
     CursorScreenPos = TIntPoint{cursor.x, cursor.y};
-    if (ComponentPicked) PromptMessage = MovePrompt() + ComponentStatusText() + ", Choose new position";
+    // Whether it pushes without limit shows from the next move on.
+    if (ComponentPicked)
+        PromptMessage = std::string(SlideMode ? "Nudge/Push Mode : " : "Move/Splash Mode : ") + ComponentStatusText() +
+                        ", Choose new position";
     SetStatusBox(StatusBoxPrompt, PromptMessage);
 }
 

@@ -159,6 +159,7 @@ void TZibboWindow::FormPaint(vcl::TObject*) {
     WindowOrigin = TIntPoint{Left(), Top()};
     WindowSize = TIntPoint{Width(), Height()};
     ViewPaintBoard(&PaintBox1->Canvas());
+    ForgetMarks();
 }
 
 void TZibboWindow::menu_DRCClick(vcl::TObject*) {

@@ -1,14 +1,18 @@
 // The placement window: the add-in's document window in a host frame.
 //
-// For now its document initialisation reads the board, makes the placement
-// dialogs, computes the connectivity and the placement tree and gives the
-// engine its canvas, a paint box over the whole client area. It runs
-// "Auto_Place" (the options dialog, the automatic placement under the host
-// gauge, the rule check afterwards), "Redraw", "Escape" (which asks a
-// running operation to stop) and "Update_PCB"; every other command keeps
-// the default of its base, which shows the "not implemented" box. The
-// panel, the mouse and the other command handlers come with the placement
-// window's own work.
+// For now its document initialisation makes the window's dialogs, loads
+// the view options, reads the board, computes the connectivity and the
+// placement tree and gives the engine its canvas, a paint box over the
+// whole client area. It runs "Auto_Place", "Redraw", "Update_PCB", the view
+// options, show/hide and about dialogs, and the mouse with its modes, popup
+// menus, zoom and pan and the commands that set them (MouseModes.cpp);
+// every other command keeps the default of its base, which shows the "not
+// implemented" box.
+//
+// Mouse contract: a left release on the paint box clicks before it is
+// reported as released; a click acts where the last move left the mouse.
+// Marks of the mouse (zoom box, band, anchor, crosshair) are exclusive-or
+// drawings, taken off where they were drawn.
 #pragma once
 
 #include "addin/board/Gauge.h"
@@ -141,6 +145,13 @@ private:
     void XorBand(TIntPoint a, TIntPoint b);
     void XorAnchor(TIntPoint p);
     void XorZoomMark(TIntPoint p);
+    // Take the band or the anchor off when it is shown.
+    void EraseBand();
+    void EraseAnchor();
+    // A cancelled band of the present band mode, which is armed again.
+    void CancelBand(bool unhighlight);
+    // A repaint has wiped the marks.
+    void ForgetMarks();
     // Zooms out to the grown view unless the view is at its largest.
     void ZoomOutTo(const TRectangle& grown);
     void SetPopup(vcl::TPopupMenu* menu);
@@ -152,6 +163,8 @@ private:
     bool crossHairShown_ = false;
     TIntPoint zoomMarkAt_{0, 0};
     bool zoomMarkShown_ = false;
+    bool bandShown_ = false;
+    bool anchorShown_ = false;
 };
 
 }  // namespace tarnvell

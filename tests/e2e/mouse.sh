@@ -35,4 +35,18 @@ printf 'mouse move 10 10\nrun CrossProbeChoose\nclick 600 140\n' >"$work/probe.t
 "$TERVANIC" --windir "$work" --script "$work/probe.tvs" "$demo" >"$work/out" 2>"$work/err" || { cat "$work/err"; exit 1; }
 grep -qxF "process Client:CrossProbe Id=U4|Kind=Component|FocusWindows=TRUE|SourceServer=Zibbo" "$work/out" ||
   { echo "no cross-probe in:"; cat "$work/out"; exit 1; }
+
+# A zoom box dragged upward with Alt and the left button: 200 by 200 pixels
+# (1000 mil) fill the window's height, so 10 pixels are 17 mil instead of 50.
+cat >"$work/zoom.tvs" <<'SCRIPT'
+mouse move 10 10
+mouse down 100 300 left alt
+mouse move 300 100 left alt
+mouse up 300 100 left alt
+mouse move 100 100
+mouse move 110 100
+SCRIPT
+"$TERVANIC" --windir "$work" --script "$work/zoom.tvs" "$demo" >"$work/out" 2>"$work/err" || { cat "$work/err"; exit 1; }
+[ "$(grep '^status 1: ' "$work/out" | tail -2 | tr '\n' '|')" = "status 1: X: 498mil Y: 2332mil|status 1: X: 515mil Y: 2332mil|" ] ||
+  { echo "unexpected coordinates:"; grep '^status 1: ' "$work/out"; exit 1; }
 exit 0

@@ -429,6 +429,15 @@ TEST_F(MouseModes, TheZoomBoxAndTheBandLeaveThePictureAsItWas) {
     window->Escape(nullptr);  // the band goes and the mode is armed again
     EXPECT_EQ(Edges(window, s, p), before);
     EXPECT_EQ(RubberBandArmed, 1);
+
+    // A repaint in the middle of a drag took the box off: the next move
+    // draws the new one without drawing the old one back.
+    Down(s.x, s.y, vcl::mbMiddle, S{vcl::ssMiddle});
+    Move(p.x, p.y, S{vcl::ssMiddle});
+    window->FormPaint(window);
+    Move(p.x, p.y, S{vcl::ssMiddle});
+    Move(p.x, p.y, S{});
+    EXPECT_EQ(Edges(window, s, p), before);
 }
 
 TEST_F(MouseModes, OverlappingComponentsOpenThePickListAndTheNextClickChooses) {
@@ -613,6 +622,49 @@ TEST_F(MouseModes, UnderTheLiveGridAMoveAndAnUnplaceLeaveTheGridAsBuiltAfresh) {
     window->Unplace1Click(window);
     engine_test::ExpectLiveGridFresh("after unplacing the moved one");
     LiveCongestion = 0;
+}
+
+TEST_F(MouseModes, SlideWithCtrlAsksForAPushBeforeThePickAndWhileDragging) {
+    window->Place_Slide(nullptr);
+    const TIntPoint u4 = CentreOf("U4");
+    Move(u4.x, u4.y, S{vcl::ssCtrl});
+    EXPECT_EQ(window->PromptMessage, "Push Mode : Select a component");
+    Down(u4.x, u4.y, vcl::mbLeft, S{vcl::ssCtrl});
+    Up(u4.x, u4.y, vcl::mbLeft, S{vcl::ssCtrl});
+    ASSERT_EQ(ComponentPicked, 1) << (boxes.boxes.empty() ? "" : boxes.boxes.back().text);
+    EXPECT_EQ(window->PromptMessage.rfind("Nudge/Push Mode : ", 0), 0u) << window->PromptMessage;
+    EXPECT_FALSE(window->PlaceMenu->Items(4)->Enabled) << "no typed position in slide mode";
+    Move(u4.x + 1, u4.y, S{vcl::ssCtrl});
+    EXPECT_EQ(window->PromptMessage.rfind("Push Mode : ", 0), 0u) << window->PromptMessage;
+    Move(u4.x + 2, u4.y);
+    EXPECT_EQ(window->PromptMessage.rfind("Nudge/Push Mode : ", 0), 0u) << window->PromptMessage;
+    EXPECT_EQ(UnlimitedPush, 0);
+}
+
+TEST_F(MouseModes, AZoomBoxStartedWithABandArmedTakesTheMovesAndTheReleaseFirst) {
+    KeepRawView();
+    window->Auto_Spread(nullptr);
+    Down(200, 200, vcl::mbMiddle, S{vcl::ssMiddle});
+    EXPECT_EQ(ZoomBoxActive, 1);
+    EXPECT_EQ(RubberBandActive, 1);
+    Move(260, 150, S{vcl::ssMiddle});
+    EXPECT_EQ(BandEnd.x, 200) << "the zoom box takes the move";
+    const TRectangle before = ViewRect;
+    Up(260, 150, vcl::mbMiddle, S{});
+    EXPECT_NE(ViewRect.x2 - ViewRect.x1, before.x2 - before.x1) << "zoomed to the box";
+    EXPECT_EQ(RubberBandArmed, 1) << "the release went to the zoom box";
+    Move(280, 170, S{vcl::ssLeft});
+    EXPECT_EQ(BandEnd.x, 280) << "the band is drawn from the next move";
+}
+
+TEST_F(MouseModes, AMoveRunsAPendingRepairOnce) {
+    PlaceQueue->Clear();
+    PlaceQueue->Add(FindComponent("U4"));
+    DrcFixPending = 1;
+    const std::string prompt = window->PromptMessage;
+    Move(50, 50);
+    EXPECT_EQ(DrcFixPending, 0);
+    EXPECT_EQ(window->PromptMessage, prompt) << "the prompt stays";
 }
 
 TEST(MouseWithoutBoard, NothingHappensButTheCoordinates) {
