@@ -1,5 +1,6 @@
 #include "addin/analysis/TuneDialog.h"
 
+#include "addin/framework/FormBuilding.h"
 #include "addin/framework/TextUtils.h"
 #include "addin/model/ModelState.h"
 #include "addin/model/Numbers.h"
@@ -16,16 +17,6 @@ namespace {
 constexpr double ValueLimit = 1000000000.0;  // internal units
 constexpr int MinLayers = 2;
 constexpr int MaxLayers = 123;
-
-template <class T>
-T* Add(TContrastForm* form, const char* name, int left, int top, int width, int height, std::string_view caption = {}) {
-    T* c = new T(form);
-    c->SetName(name);
-    c->SetParent(form);
-    c->SetBounds(left, top, width, height);
-    if (!caption.empty()) c->SetCaption(caption);
-    return c;
-}
 
 double Scale() { return UnitScale ? UnitScale : 1; }
 
@@ -44,29 +35,29 @@ TContrastForm::TContrastForm(vcl::TComponent* owner) : TMyForm(owner) {
     SetClientWidth(322);
     SetClientHeight(270);
 
-    lRouter = Add<vcl::TLabel>(this, "lRouter", 12, 16, 120, 16, "Router type");
-    cobRouter = Add<vcl::TComboBox>(this, "cobRouter", 150, 12, 160, 21);
+    lRouter = AddControl<vcl::TLabel>(this, this, "lRouter", 12, 16, 120, 16, "Router type");
+    cobRouter = AddControl<vcl::TComboBox>(this, this, "cobRouter", 150, 12, 160, 21);
     cobRouter->Style = vcl::csDropDownList;
     cobRouter->Hint = "Router Choice";
     cobRouter->ShowHint = true;
-    lNLayer = Add<vcl::TLabel>(this, "lNLayer", 12, 48, 136, 16, "Number of signal layers");
-    vNLayer = Add<vcl::TLabel>(this, "vNLayer", 150, 48, 100, 16);
-    SpinLayer = Add<vcl::TSpinButton>(this, "SpinLayer", 270, 42, 20, 25);
-    lUnit = Add<vcl::TLabel>(this, "lUnit", 12, 80, 120, 16, "Unit");
-    vUnit = Add<vcl::TLabel>(this, "vUnit", 150, 80, 60, 16);
-    lClear = Add<vcl::TLabel>(this, "lClear", 12, 112, 120, 16, "Default Clearance");
-    edClear = Add<vcl::TEdit>(this, "edClear", 150, 108, 100, 21);
-    lWidth = Add<vcl::TLabel>(this, "lWidth", 12, 144, 120, 16, "Default Track Width");
-    edWidth = Add<vcl::TEdit>(this, "edWidth", 150, 140, 100, 21);
-    lVia = Add<vcl::TLabel>(this, "lVia", 12, 176, 120, 16, "Default Via size");
-    edVia = Add<vcl::TEdit>(this, "edVia", 150, 172, 100, 21);
-    lTError = Add<vcl::TLabel>(this, "lTError", 12, 204, 298, 16);
+    lNLayer = AddControl<vcl::TLabel>(this, this, "lNLayer", 12, 48, 136, 16, "Number of signal layers");
+    vNLayer = AddControl<vcl::TLabel>(this, this, "vNLayer", 150, 48, 100, 16);
+    SpinLayer = AddControl<vcl::TSpinButton>(this, this, "SpinLayer", 270, 42, 20, 25);
+    lUnit = AddControl<vcl::TLabel>(this, this, "lUnit", 12, 80, 120, 16, "Unit");
+    vUnit = AddControl<vcl::TLabel>(this, this, "vUnit", 150, 80, 60, 16);
+    lClear = AddControl<vcl::TLabel>(this, this, "lClear", 12, 112, 120, 16, "Default Clearance");
+    edClear = AddControl<vcl::TEdit>(this, this, "edClear", 150, 108, 100, 21);
+    lWidth = AddControl<vcl::TLabel>(this, this, "lWidth", 12, 144, 120, 16, "Default Track Width");
+    edWidth = AddControl<vcl::TEdit>(this, this, "edWidth", 150, 140, 100, 21);
+    lVia = AddControl<vcl::TLabel>(this, this, "lVia", 12, 176, 120, 16, "Default Via size");
+    edVia = AddControl<vcl::TEdit>(this, this, "edVia", 150, 172, 100, 21);
+    lTError = AddControl<vcl::TLabel>(this, this, "lTError", 12, 204, 298, 16);
     lTError->AutoSize = false;
     lTError->Alignment = vcl::taCenter;
     lTError->Font().SetColor(vcl::clRed);
     lTError->Font().SetStyle(vcl::TFontStyles{vcl::fsBold, vcl::fsItalic});
-    bRunCong = Add<vcl::TButton>(this, "bRunCong", 40, 232, 110, 27, "Run Congestion");
-    bkOk = Add<vcl::TBitBtn>(this, "bkOk", 190, 232, 90, 27, "OK");
+    bRunCong = AddControl<vcl::TButton>(this, this, "bRunCong", 40, 232, 110, 27, "Run Congestion");
+    bkOk = AddControl<vcl::TBitBtn>(this, this, "bkOk", 190, 232, 90, 27, "OK");
     bkOk->ModalResult = vcl::mrOk;
 
     OnActivate = vcl::Method(this, &TContrastForm::FormActivate);

@@ -12,7 +12,6 @@
 
 namespace tarnvell {
 
-using dialog_parts::Add;
 
 TAutoClassW* AutoClassW = nullptr;
 
@@ -65,23 +64,23 @@ TAutoClassW::TAutoClassW(vcl::TComponent* owner) : TMyForm(owner) {
     Position = vcl::poScreenCenter;
     SetClientWidth(330);
     SetClientHeight(230);
-    gbGeneration = Add<vcl::TGroupBox>(this, this, "gbGeneration", 8, 8, 314, 170, "Class generation");
-    cNetBusses = Add<vcl::TLabel>(this, gbGeneration, "cNetBusses", 16, 22, 280, 16, "Bus Nets");
-    cMemory = Add<vcl::TLabel>(this, gbGeneration, "cMemory", 16, 44, 280, 16, "Memory Arrays");
-    cDecoupling = Add<vcl::TLabel>(this, gbGeneration, "cDecoupling", 16, 66, 280, 16, "Decoupling capacitors");
+    gbGeneration = AddControl<vcl::TGroupBox>(this, this, "gbGeneration", 8, 8, 314, 170, "Class generation");
+    cNetBusses = AddControl<vcl::TLabel>(this, gbGeneration, "cNetBusses", 16, 22, 280, 16, "Bus Nets");
+    cMemory = AddControl<vcl::TLabel>(this, gbGeneration, "cMemory", 16, 44, 280, 16, "Memory Arrays");
+    cDecoupling = AddControl<vcl::TLabel>(this, gbGeneration, "cDecoupling", 16, 66, 280, 16, "Decoupling capacitors");
     cTerminator =
-        Add<vcl::TLabel>(this, gbGeneration, "cTerminator", 16, 88, 280, 16, "Terminator Resistors or Capacitors");
-    cPullup = Add<vcl::TLabel>(this, gbGeneration, "cPullup", 16, 110, 280, 16, "Pullup resistors");
-    lnoclass = Add<vcl::TLabel>(this, gbGeneration, "lnoclass", 16, 140, 280, 16, "No class has been generated");
+        AddControl<vcl::TLabel>(this, gbGeneration, "cTerminator", 16, 88, 280, 16, "Terminator Resistors or Capacitors");
+    cPullup = AddControl<vcl::TLabel>(this, gbGeneration, "cPullup", 16, 110, 280, 16, "Pullup resistors");
+    lnoclass = AddControl<vcl::TLabel>(this, gbGeneration, "lnoclass", 16, 140, 280, 16, "No class has been generated");
     lnoclass->SetVisible(false);
-    cPowerNets = Add<vcl::TCheckBox>(this, this, "cPowerNets", 8, 186, 100, 17, "Power nets");
+    cPowerNets = AddControl<vcl::TCheckBox>(this, this, "cPowerNets", 8, 186, 100, 17, "Power nets");
     cPowerNets->SetVisible(false);
-    lPowerNetName = Add<vcl::TLabel>(this, this, "lPowerNetName", 8, 206, 120, 16, "Power Net Class Name");
+    lPowerNetName = AddControl<vcl::TLabel>(this, this, "lPowerNetName", 8, 206, 120, 16, "Power Net Class Name");
     lPowerNetName->SetVisible(false);
-    cbPowerNet = Add<vcl::TComboBox>(this, this, "cbPowerNet", 120, 186, 100, 21);
+    cbPowerNet = AddControl<vcl::TComboBox>(this, this, "cbPowerNet", 120, 186, 100, 21);
     cbPowerNet->Style = vcl::csDropDownList;
     cbPowerNet->SetVisible(false);
-    CancelBtn = Add<vcl::TButton>(this, this, "CancelBtn", 238, 192, 84, 27, "       Close");
+    CancelBtn = AddControl<vcl::TButton>(this, this, "CancelBtn", 238, 192, 84, 27, "       Close");
     CancelBtn->Cancel = true;
     CancelBtn->Default = true;
     CancelBtn->ModalResult = vcl::mrCancel;

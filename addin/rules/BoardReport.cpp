@@ -19,7 +19,6 @@
 
 namespace tarnvell {
 
-using dialog_parts::Add;
 
 double ReportScale = 1000000;
 std::string ReportUnitSuffix = " \"";
@@ -44,15 +43,15 @@ TMemoForm* MemoForm = nullptr;
 namespace {
 
 vcl::TLabel* TitleLabel(vcl::TComponent* owner, vcl::TWinControl* parent, int left, int top, const char* text) {
-    return Add<vcl::TLabel>(owner, parent, nullptr, left, top, 0, 0, text);
+    return AddControl<vcl::TLabel>(owner, parent, "", left, top, 0, 0, text);
 }
 
 vcl::TLabel* ValueLabel(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name, int left, int top) {
-    return Add<vcl::TLabel>(owner, parent, name, left, top, 0, 0);
+    return AddControl<vcl::TLabel>(owner, parent, name, left, top, 0, 0);
 }
 
 vcl::TCheckBox* Option(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name, int top, const char* text) {
-    auto* box = Add<vcl::TCheckBox>(owner, parent, name, 12, top, 200, 17, text);
+    auto* box = AddControl<vcl::TCheckBox>(owner, parent, name, 12, top, 200, 17, text);
     box->SetChecked(true);
     return box;
 }
@@ -91,11 +90,11 @@ TReportForm::TReportForm(vcl::TComponent* owner) : TMyForm(owner) {
     Position = vcl::poScreenCenter;
     SetClientWidth(470);
     SetClientHeight(372);
-    Pages = Add<vcl::TTabbedNotebook>(this, this, "Pages", 0, 0, 470, 334);
+    Pages = AddControl<vcl::TTabbedNotebook>(this, this, "Pages", 0, 0, 470, 334);
     vcl::TTabPage* form = Pages->AddPage("Form Factor");
     vcl::TTabPage* options = Pages->AddPage("Report Options");
 
-    auto* comps = Add<vcl::TGroupBox>(this, form, "gbComponents", 8, 6, 220, 110, "Component Statistics");
+    auto* comps = AddControl<vcl::TGroupBox>(this, form, "gbComponents", 8, 6, 220, 110, "Component Statistics");
     TitleLabel(this, comps, 10, 20, "Total number of components:");
     lTotalC = ValueLabel(this, comps, "lTotalC", 180, 20);
     TitleLabel(this, comps, 10, 42, "Big components:");
@@ -105,13 +104,13 @@ TReportForm::TReportForm(vcl::TComponent* owner) : TMyForm(owner) {
     TitleLabel(this, comps, 10, 86, "Equivalent IC's");
     lEqui = ValueLabel(this, comps, "lEqui", 180, 86);
 
-    auto* nets = Add<vcl::TGroupBox>(this, form, "gbNets", 236, 6, 222, 110, "Net Statistics");
+    auto* nets = AddControl<vcl::TGroupBox>(this, form, "gbNets", 236, 6, 222, 110, "Net Statistics");
     TitleLabel(this, nets, 10, 20, "Total Manhattan length:");
     lNlength = ValueLabel(this, nets, "lNlength", 10, 38);
     TitleLabel(this, nets, 10, 60, "Estimated number of vias:");
     lNVias = ValueLabel(this, nets, "lNVias", 10, 78);
 
-    auto* factor = Add<vcl::TGroupBox>(this, form, "gbFormFactor", 8, 122, 450, 176, "Form Factor");
+    auto* factor = AddControl<vcl::TGroupBox>(this, form, "gbFormFactor", 8, 122, 450, 176, "Form Factor");
     TitleLabel(this, factor, 10, 20, "Board size:");
     BoardX = ValueLabel(this, factor, "BoardX", 110, 20);
     TitleLabel(this, factor, 200, 20, "x");
@@ -122,19 +121,19 @@ TReportForm::TReportForm(vcl::TComponent* owner) : TMyForm(owner) {
     TitleLabel(this, factor, 10, 66, "Area of bottom components:");
     AreaBot = ValueLabel(this, factor, "AreaBot", 196, 66);
     lPercenTop = ValueLabel(this, factor, "lPercenTop", 10, 92);
-    gDensityTop = Add<TBarGraf>(this, factor, "gDensityTop", 110, 90, 200, 16);
+    gDensityTop = AddControl<TBarGraf>(this, factor, "gDensityTop", 110, 90, 200, 16);
     lPercenBot = ValueLabel(this, factor, "lPercenBot", 10, 114);
-    gDensityBot = Add<TBarGraf>(this, factor, "gDensityBot", 110, 112, 200, 16);
+    gDensityBot = AddControl<TBarGraf>(this, factor, "gDensityBot", 110, 112, 200, 16);
     for (TBarGraf* bar : {gDensityTop, gDensityBot}) bar->SetNbElements(10);
     lPercent = ValueLabel(this, factor, "lPercent", 320, 102);
     Label12 = ValueLabel(this, factor, "Label12", 10, 146);
     lEquiS = ValueLabel(this, factor, "lEquiS", 200, 146);
 
-    auto* stats = Add<vcl::TGroupBox>(this, options, "gbStatistics", 8, 6, 220, 90, "Statistics");
+    auto* stats = AddControl<vcl::TGroupBox>(this, options, "gbStatistics", 8, 6, 220, 90, "Statistics");
     RepComp = Option(this, stats, "RepComp", 20, "Component Statistics");
     RepForm = Option(this, stats, "RepForm", 42, "Form Factor");
     RepNet = Option(this, stats, "RepNet", 64, "Net Statistics");
-    auto* rules = Add<vcl::TGroupBox>(this, options, "gbRules", 236, 6, 222, 134, "Rules");
+    auto* rules = AddControl<vcl::TGroupBox>(this, options, "gbRules", 236, 6, 222, 134, "Rules");
     RepGen = Option(this, rules, "RepGen", 20, "General Rules");
     RepRefClass = Option(this, rules, "RepRefClass", 42, "Component Classes");
     RepNetclass = Option(this, rules, "RepNetclass", 64, "Net Classes");
@@ -143,9 +142,9 @@ TReportForm::TReportForm(vcl::TComponent* owner) : TMyForm(owner) {
     dialog_parts::Note(this, options, 8, 150, 450, 40,
                        "The report is written beside the board and opened in the text editor.");
 
-    Button1 = Add<vcl::TButton>(this, this, "Button1", 300, 341, 75, 25, "Close");
+    Button1 = AddControl<vcl::TButton>(this, this, "Button1", 300, 341, 75, 25, "Close");
     Button1->Cancel = true;
-    bEdit = Add<vcl::TButton>(this, this, "bEdit", 384, 341, 75, 25, "Report");
+    bEdit = AddControl<vcl::TButton>(this, this, "bEdit", 384, 341, 75, 25, "Report");
     bEdit->Default = true;
     Button1->OnClick = vcl::Method(this, &TReportForm::Button1Click);
     bEdit->OnClick = vcl::Method(this, &TReportForm::bEditClick);

@@ -10,7 +10,6 @@
 
 namespace tarnvell {
 
-using dialog_parts::Add;
 using dialog_parts::DropDownList;
 
 TDualListDlg* DualListDlg = nullptr;
@@ -40,42 +39,42 @@ TDualListDlg::TDualListDlg(vcl::TComponent* owner) : TMyForm(owner) {
     SetClientWidth(440);
     SetClientHeight(392);
 
-    UpperPanel = Add<vcl::TPanel>(this, this, "UpperPanel", 0, 0, 440, 236);
-    SrcLabel = Add<vcl::TLabel>(this, UpperPanel, "SrcLabel", 8, 8, 150, 16, "Available components:");
-    SrcList = MemberList(Add<vcl::TListBox>(this, UpperPanel, "SrcList", 8, 26, 170, 200), true);
-    IncludeBtn = Add<vcl::TButton>(this, UpperPanel, "IncludeBtn", 188, 40, 40, 24, ">");
-    IncAllBtn = Add<vcl::TButton>(this, UpperPanel, "IncAllBtn", 188, 70, 40, 24, ">>");
-    ExcludeBtn = Add<vcl::TButton>(this, UpperPanel, "ExcludeBtn", 188, 110, 40, 24, "<");
-    ExAllBtn = Add<vcl::TButton>(this, UpperPanel, "ExAllBtn", 188, 140, 40, 24, "<<");
-    DstLabel = Add<vcl::TEdit>(this, UpperPanel, "DstLabel", 238, 8, 194, 21);
-    Label6 = Add<vcl::TLabel>(this, UpperPanel, "Label6", 238, 34, 150, 16, "Class description");
-    eDescr = Add<vcl::TEdit>(this, UpperPanel, "eDescr", 238, 50, 194, 21);
-    MembersLabel = Add<vcl::TLabel>(this, UpperPanel, "MembersLabel", 238, 76, 100, 16, "Members");
-    DstList = MemberList(Add<vcl::TListBox>(this, UpperPanel, "DstList", 238, 92, 194, 134), false);
+    UpperPanel = AddControl<vcl::TPanel>(this, this, "UpperPanel", 0, 0, 440, 236);
+    SrcLabel = AddControl<vcl::TLabel>(this, UpperPanel, "SrcLabel", 8, 8, 150, 16, "Available components:");
+    SrcList = MemberList(AddControl<vcl::TListBox>(this, UpperPanel, "SrcList", 8, 26, 170, 200), true);
+    IncludeBtn = AddControl<vcl::TButton>(this, UpperPanel, "IncludeBtn", 188, 40, 40, 24, ">");
+    IncAllBtn = AddControl<vcl::TButton>(this, UpperPanel, "IncAllBtn", 188, 70, 40, 24, ">>");
+    ExcludeBtn = AddControl<vcl::TButton>(this, UpperPanel, "ExcludeBtn", 188, 110, 40, 24, "<");
+    ExAllBtn = AddControl<vcl::TButton>(this, UpperPanel, "ExAllBtn", 188, 140, 40, 24, "<<");
+    DstLabel = AddControl<vcl::TEdit>(this, UpperPanel, "DstLabel", 238, 8, 194, 21);
+    Label6 = AddControl<vcl::TLabel>(this, UpperPanel, "Label6", 238, 34, 150, 16, "Class description");
+    eDescr = AddControl<vcl::TEdit>(this, UpperPanel, "eDescr", 238, 50, 194, 21);
+    MembersLabel = AddControl<vcl::TLabel>(this, UpperPanel, "MembersLabel", 238, 76, 100, 16, "Members");
+    DstList = MemberList(AddControl<vcl::TListBox>(this, UpperPanel, "DstList", 238, 92, 194, 134), false);
 
-    LowerPanel = Add<vcl::TPanel>(this, this, "LowerPanel", 0, 236, 440, 156);
-    Label2 = Add<vcl::TLabel>(this, LowerPanel, "Label2", 8, 12, 110, 16, "Class Clearance");
-    eClassClear = Add<vcl::TEdit>(this, LowerPanel, "eClassClear", 124, 8, 90, 21);
-    cbYesNo = DropDownList(Add<vcl::TComboBox>(this, LowerPanel, "cbYesNo", 124, 8, 90, 21), {"Yes", "No"});
-    Label3 = Add<vcl::TLabel>(this, LowerPanel, "Label3", 230, 12, 80, 16, "Class Colour");
-    eClassColor = Add<vcl::TPanel>(this, LowerPanel, "eClassColor", 316, 8, 60, 22);
+    LowerPanel = AddControl<vcl::TPanel>(this, this, "LowerPanel", 0, 236, 440, 156);
+    Label2 = AddControl<vcl::TLabel>(this, LowerPanel, "Label2", 8, 12, 110, 16, "Class Clearance");
+    eClassClear = AddControl<vcl::TEdit>(this, LowerPanel, "eClassClear", 124, 8, 90, 21);
+    cbYesNo = DropDownList(AddControl<vcl::TComboBox>(this, LowerPanel, "cbYesNo", 124, 8, 90, 21), {"Yes", "No"});
+    Label3 = AddControl<vcl::TLabel>(this, LowerPanel, "Label3", 230, 12, 80, 16, "Class Colour");
+    eClassColor = AddControl<vcl::TPanel>(this, LowerPanel, "eClassColor", 316, 8, 60, 22);
     eClassColor->BevelOuter = vcl::bvLowered;
     eClassColor->SetColor(vcl::clFuchsia);
-    Label5 = Add<vcl::TLabel>(this, LowerPanel, "Label5", 8, 44, 110, 16, "Pref'd Direction");
-    cbDir = DropDownList(Add<vcl::TComboBox>(this, LowerPanel, "cbDir", 124, 40, 160, 21),
+    Label5 = AddControl<vcl::TLabel>(this, LowerPanel, "Label5", 8, 44, 110, 16, "Pref'd Direction");
+    cbDir = DropDownList(AddControl<vcl::TComboBox>(this, LowerPanel, "cbDir", 124, 40, 160, 21),
                          {"(no Preferences)", "Long edge vert. up", "Long edge vert. down", "Long edge hor. right",
                           "Long edge hor. left"});
-    cbSite = DropDownList(Add<vcl::TComboBox>(this, LowerPanel, "cbSite", 124, 40, 160, 21),
+    cbSite = DropDownList(AddControl<vcl::TComboBox>(this, LowerPanel, "cbSite", 124, 40, 160, 21),
                           {"Top of component", "Bottom of component", "Centre of component", "Below power pin"});
-    Label4 = Add<vcl::TLabel>(this, LowerPanel, "Label4", 8, 76, 110, 16, "Placement Layer");
-    cbLayer = DropDownList(Add<vcl::TComboBox>(this, LowerPanel, "cbLayer", 124, 72, 160, 21),
+    Label4 = AddControl<vcl::TLabel>(this, LowerPanel, "Label4", 8, 76, 110, 16, "Placement Layer");
+    cbLayer = DropDownList(AddControl<vcl::TComboBox>(this, LowerPanel, "cbLayer", 124, 72, 160, 21),
                            {"(any layer)", "Top Layer", "Bottom Layer"});
-    cbNet = DropDownList(Add<vcl::TComboBox>(this, LowerPanel, "cbNet", 124, 72, 160, 21), {});
-    ckGroup = Add<vcl::TCheckBox>(this, LowerPanel, "ckGroup", 300, 42, 100, 17, "Group");
-    OKBtn = Add<vcl::TButton>(this, LowerPanel, "OKBtn", 268, 118, 75, 25, "OK");
+    cbNet = DropDownList(AddControl<vcl::TComboBox>(this, LowerPanel, "cbNet", 124, 72, 160, 21), {});
+    ckGroup = AddControl<vcl::TCheckBox>(this, LowerPanel, "ckGroup", 300, 42, 100, 17, "Group");
+    OKBtn = AddControl<vcl::TButton>(this, LowerPanel, "OKBtn", 268, 118, 75, 25, "OK");
     OKBtn->Default = true;
     OKBtn->ModalResult = vcl::mrOk;
-    CancelBtn = Add<vcl::TButton>(this, LowerPanel, "CancelBtn", 352, 118, 75, 25, "Cancel");
+    CancelBtn = AddControl<vcl::TButton>(this, LowerPanel, "CancelBtn", 352, 118, 75, 25, "Cancel");
     CancelBtn->Cancel = true;
     CancelBtn->ModalResult = vcl::mrCancel;
     ColorDialog = new vcl::TColorDialog(this);

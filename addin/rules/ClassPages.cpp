@@ -17,7 +17,6 @@
 
 namespace tarnvell {
 
-using dialog_parts::Add;
 
 namespace {
 
@@ -30,7 +29,7 @@ struct Section {
 
 vcl::THeader* MakeHeader(vcl::TComponent* owner, vcl::TWinControl* page, const char* name, int width,
                          std::initializer_list<Section> sections) {
-    auto* header = Add<vcl::THeader>(owner, page, name, 8, 8, width, 22);
+    auto* header = AddControl<vcl::THeader>(owner, page, name, 8, 8, width, 22);
     int i = 0;
     for (const Section& s : sections) {
         header->Sections().Add(s.caption);
@@ -41,7 +40,7 @@ vcl::THeader* MakeHeader(vcl::TComponent* owner, vcl::TWinControl* page, const c
 
 template <class G>
 G* MakeGrid(vcl::TComponent* owner, vcl::TWinControl* page, const char* name, int width, int columns) {
-    auto* grid = Add<G>(owner, page, name, 8, GridTop, width, GridHeight);
+    auto* grid = AddControl<G>(owner, page, name, 8, GridTop, width, GridHeight);
     grid->SetColCount(columns);
     grid->SetFixedRows(0);
     grid->SetFixedCols(0);
@@ -55,7 +54,7 @@ G* MakeGrid(vcl::TComponent* owner, vcl::TWinControl* page, const char* name, in
 
 vcl::TButton* PageButton(vcl::TComponent* owner, vcl::TWinControl* page, const char* name, int left,
                          const char* caption, int width = 75) {
-    return Add<vcl::TButton>(owner, page, name, left, ButtonTop, width, 25, caption);
+    return AddControl<vcl::TButton>(owner, page, name, left, ButtonTop, width, 25, caption);
 }
 
 // Widens sections below the minimum; each column takes its section's width
@@ -89,8 +88,8 @@ void TPreferenceForm::BuildClassPages() {
     vcl::TGridOptions sizable = FootprintGrid->Options();
     sizable.Include(vcl::goColSizing);
     FootprintGrid->SetOptions(sizable);
-    Add<vcl::TLabel>(this, fp, nullptr, 412, 8, 130, 16, "Footprint Viewer");
-    FP_Viewer = Add<vcl::TPaintBox>(this, fp, "FP_Viewer", 412, GridTop, 130, 130);
+    AddControl<vcl::TLabel>(this, fp, "", 412, 8, 130, 16, "Footprint Viewer");
+    FP_Viewer = AddControl<vcl::TPaintBox>(this, fp, "FP_Viewer", 412, GridTop, 130, 130);
     bAddFootprint = PageButton(this, fp, "bAddFootprint", 8, "Add");
     EditFootprint = PageButton(this, fp, "EditFootprint", 90, "Edit");
     bRemoveFootprint = PageButton(this, fp, "bRemoveFootprint", 172, "Remove");

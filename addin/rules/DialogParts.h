@@ -1,7 +1,8 @@
-// Building blocks of the rules' dialogs: controls made with their name,
-// parent, bounds and caption, and the items of a list.
+// Building blocks of the rules' dialogs beyond the common ones: wrapped
+// texts and drop-down lists.
 #pragma once
 
+#include "addin/framework/FormBuilding.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -10,25 +11,10 @@
 
 namespace tarnvell::dialog_parts {
 
-template <class T>
-T* Add(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name, int left, int top, int width, int height,
-       std::string_view caption = {}) {
-    T* c = new T(owner);
-    if (name) c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    if (!caption.empty()) c->SetCaption(caption);
-    return c;
-}
-
-inline void AddItems(vcl::TStringList& list, std::initializer_list<const char*> items) {
-    for (const char* item : items) list.Add(item);
-}
-
 // A text that wraps within its bounds.
 inline vcl::TLabel* Note(vcl::TComponent* owner, vcl::TWinControl* parent, int left, int top, int width, int height,
                          std::string_view text) {
-    auto* label = Add<vcl::TLabel>(owner, parent, nullptr, left, top, width, height);
+    auto* label = AddControl<vcl::TLabel>(owner, parent, "", left, top, width, height);
     label->AutoSize = false;
     label->WordWrap = true;
     label->SetCaption(text);

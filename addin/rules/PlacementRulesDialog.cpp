@@ -19,7 +19,6 @@
 
 namespace tarnvell {
 
-using dialog_parts::Add;
 using dialog_parts::DropDownList;
 
 TPreferenceForm* PreferenceForm = nullptr;
@@ -47,12 +46,12 @@ TPreferenceForm::TPreferenceForm(vcl::TComponent* owner) : TMyForm(owner) {
     SetClientWidth(560);
     SetClientHeight(420);
 
-    tabPlaceRule = Add<vcl::TTabbedNotebook>(this, this, "tabPlaceRule", 0, 0, 560, 382);
+    tabPlaceRule = AddControl<vcl::TTabbedNotebook>(this, this, "tabPlaceRule", 0, 0, 560, 382);
     vcl::TTabPage* general = tabPlaceRule->AddPage("General Preferences");
     for (const char* page : {"Component Classes", "Footprint Clearances", "Decoupling Caps", "Net Classes"})
         tabPlaceRule->AddPage(page);
     vcl::TTabPage* options = tabPlaceRule->AddPage("Options");
-    bClose = Add<vcl::TButton>(this, this, "bClose", 472, 389, 80, 25, "&Close");
+    bClose = AddControl<vcl::TButton>(this, this, "bClose", 472, 389, 80, 25, "&Close");
     bClose->Default = true;
     bClose->Cancel = true;
     OpenTecFile = new vcl::TOpenDialog(this);
@@ -80,37 +79,37 @@ TPreferenceForm::~TPreferenceForm() {
 }
 
 void TPreferenceForm::BuildGeneralPage(vcl::TWinControl* page) {
-    auto* clearances = Add<vcl::TGroupBox>(this, page, "gbDefaultClearances", 8, 8, 262, 160, "Default Clearances");
-    Add<vcl::TLabel>(this, clearances, nullptr, 10, 24, 110, 16, "Large components");
-    Lge_clear = Add<vcl::TEdit>(this, clearances, "Lge_clear", 130, 20, 120, 21);
-    Add<vcl::TLabel>(this, clearances, nullptr, 10, 56, 110, 16, "Small components");
-    Sm_Clear = Add<vcl::TEdit>(this, clearances, "Sm_Clear", 130, 52, 120, 21);
-    Add<vcl::TLabel>(this, clearances, nullptr, 10, 88, 110, 16, "Placement dir'n");
-    Plc_Prefs = DropDownList(Add<vcl::TComboBox>(this, clearances, "Plc_Prefs", 130, 84, 120, 21),
+    auto* clearances = AddControl<vcl::TGroupBox>(this, page, "gbDefaultClearances", 8, 8, 262, 160, "Default Clearances");
+    AddControl<vcl::TLabel>(this, clearances, "", 10, 24, 110, 16, "Large components");
+    Lge_clear = AddControl<vcl::TEdit>(this, clearances, "Lge_clear", 130, 20, 120, 21);
+    AddControl<vcl::TLabel>(this, clearances, "", 10, 56, 110, 16, "Small components");
+    Sm_Clear = AddControl<vcl::TEdit>(this, clearances, "Sm_Clear", 130, 52, 120, 21);
+    AddControl<vcl::TLabel>(this, clearances, "", 10, 88, 110, 16, "Placement dir'n");
+    Plc_Prefs = DropDownList(AddControl<vcl::TComboBox>(this, clearances, "Plc_Prefs", 130, 84, 120, 21),
                              {"(no Preferences)", "Long edge vert. up", "Long edge vert. down", "Long edge hor. right",
                               "Long edge hor. left"});
-    Add<vcl::TLabel>(this, clearances, nullptr, 10, 120, 110, 16, "Placement Layer");
-    Lyr_prefs = DropDownList(Add<vcl::TComboBox>(this, clearances, "Lyr_prefs", 130, 116, 120, 21),
+    AddControl<vcl::TLabel>(this, clearances, "", 10, 120, 110, 16, "Placement Layer");
+    Lyr_prefs = DropDownList(AddControl<vcl::TComboBox>(this, clearances, "Lyr_prefs", 130, 116, 120, 21),
                              {"(any layer)", "Top Layer", "Bottom Layer"});
 
-    auto* levels = Add<vcl::TGroupBox>(this, page, "gbComponentClearances", 278, 8, 266, 160,
+    auto* levels = AddControl<vcl::TGroupBox>(this, page, "gbComponentClearances", 278, 8, 266, 160,
                                        "General Component Clearances");
     dialog_parts::Note(this, levels, 10, 22, 246, 128,
                        "A component takes the clearance of its footprint rule when it has one, else the "
                        "clearance of its class, else the default clearance of large or small components given "
                        "here.");
 
-    auto* preferences = Add<vcl::TGroupBox>(this, page, "gbGeneralPreferences", 8, 176, 262, 96, "General Preferences");
-    Add<vcl::TLabel>(this, preferences, nullptr, 10, 26, 110, 16, "Nudge Distance");
-    Nudge = Add<vcl::TEdit>(this, preferences, "Nudge", 130, 22, 120, 21);
-    Add<vcl::TLabel>(this, preferences, nullptr, 10, 58, 110, 16, "Placement Grid");
-    Grid = Add<vcl::TEdit>(this, preferences, "Grid", 130, 54, 120, 21);
+    auto* preferences = AddControl<vcl::TGroupBox>(this, page, "gbGeneralPreferences", 8, 176, 262, 96, "General Preferences");
+    AddControl<vcl::TLabel>(this, preferences, "", 10, 26, 110, 16, "Nudge Distance");
+    Nudge = AddControl<vcl::TEdit>(this, preferences, "Nudge", 130, 22, 120, 21);
+    AddControl<vcl::TLabel>(this, preferences, "", 10, 58, 110, 16, "Placement Grid");
+    Grid = AddControl<vcl::TEdit>(this, preferences, "Grid", 130, 54, 120, 21);
 
-    auto* tec = Add<vcl::TGroupBox>(this, page, "gbTechnologyFile", 278, 176, 266, 96, "Technology File");
+    auto* tec = AddControl<vcl::TGroupBox>(this, page, "gbTechnologyFile", 278, 176, 266, 96, "Technology File");
     dialog_parts::Note(this, tec, 10, 18, 246, 32,
                        "Footprint rules are kept in technology files (page Footprint Clearances).");
-    Add<vcl::TLabel>(this, tec, nullptr, 10, 52, 246, 16, "Current Technology (TEC) Filename");
-    TEC_file = Add<vcl::TLabel>(this, tec, "TEC_file", 10, 70, 246, 16);
+    AddControl<vcl::TLabel>(this, tec, "", 10, 52, 246, 16, "Current Technology (TEC) Filename");
+    TEC_file = AddControl<vcl::TLabel>(this, tec, "TEC_file", 10, 70, 246, 16);
 
     for (vcl::TEdit* e : {Lge_clear, Sm_Clear, Nudge, Grid}) e->OnExit = vcl::Method(this, &TPreferenceForm::GeneralEditExit);
     Plc_Prefs->OnChange = vcl::Method(this, &TPreferenceForm::Plc_PrefsChange);
@@ -118,46 +117,46 @@ void TPreferenceForm::BuildGeneralPage(vcl::TWinControl* page) {
 }
 
 void TPreferenceForm::BuildOptionsPage(vcl::TWinControl* page) {
-    auto* tree = Add<vcl::TGroupBox>(this, page, "gbConnectionTree", 8, 8, 262, 50, "Connection Tree Default");
-    cbIncDis = Add<vcl::TCheckBox>(this, tree, "cbIncDis", 10, 22, 240, 17, " Include small components");
+    auto* tree = AddControl<vcl::TGroupBox>(this, page, "gbConnectionTree", 8, 8, 262, 50, "Connection Tree Default");
+    cbIncDis = AddControl<vcl::TCheckBox>(this, tree, "cbIncDis", 10, 22, 240, 17, " Include small components");
 
-    auto* drc = Add<vcl::TGroupBox>(this, page, "gbDrc", 8, 62, 262, 106, " DRC ");
-    cbCheckClearance = Ticked(Add<vcl::TCheckBox>(this, drc, "cbCheckClearance", 10, 18, 240, 17, " Clearance"), true);
-    cbCheckSideRot = Add<vcl::TCheckBox>(this, drc, "cbCheckSideRot", 10, 40, 240, 17, " Side and rotation");
-    cbCheckGrid = Add<vcl::TCheckBox>(this, drc, "cbCheckGrid", 10, 62, 240, 17, " Grid");
-    rtCong_disp = Add<vcl::TCheckBox>(this, drc, "rtCong_disp", 10, 84, 240, 17, "Real time congestion");
+    auto* drc = AddControl<vcl::TGroupBox>(this, page, "gbDrc", 8, 62, 262, 106, " DRC ");
+    cbCheckClearance = Ticked(AddControl<vcl::TCheckBox>(this, drc, "cbCheckClearance", 10, 18, 240, 17, " Clearance"), true);
+    cbCheckSideRot = AddControl<vcl::TCheckBox>(this, drc, "cbCheckSideRot", 10, 40, 240, 17, " Side and rotation");
+    cbCheckGrid = AddControl<vcl::TCheckBox>(this, drc, "cbCheckGrid", 10, 62, 240, 17, " Grid");
+    rtCong_disp = AddControl<vcl::TCheckBox>(this, drc, "rtCong_disp", 10, 84, 240, 17, "Real time congestion");
 
-    auto* cong = Add<vcl::TGroupBox>(this, page, "gbCongestion", 278, 8, 266, 200, "Congestion Analysis Defaults");
-    Add<vcl::TLabel>(this, cong, nullptr, 10, 24, 120, 16, "Router type");
-    cobRouter = DropDownList(Add<vcl::TComboBox>(this, cong, "cobRouter", 154, 20, 102, 21));
+    auto* cong = AddControl<vcl::TGroupBox>(this, page, "gbCongestion", 278, 8, 266, 200, "Congestion Analysis Defaults");
+    AddControl<vcl::TLabel>(this, cong, "", 10, 24, 120, 16, "Router type");
+    cobRouter = DropDownList(AddControl<vcl::TComboBox>(this, cong, "cobRouter", 154, 20, 102, 21));
     cobRouter->Hint = "Router Choice";
     cobRouter->ShowHint = true;
-    Add<vcl::TLabel>(this, cong, nullptr, 10, 56, 140, 16, "Number of signal layers");
-    vNLayer = Add<vcl::TEdit>(this, cong, "vNLayer", 154, 52, 50, 21);
+    AddControl<vcl::TLabel>(this, cong, "", 10, 56, 140, 16, "Number of signal layers");
+    vNLayer = AddControl<vcl::TEdit>(this, cong, "vNLayer", 154, 52, 50, 21);
     vNLayer->ReadOnly = true;
-    SpinLayer = Add<vcl::TSpinButton>(this, cong, "SpinLayer", 206, 50, 16, 25);
-    Add<vcl::TLabel>(this, cong, nullptr, 10, 88, 120, 16, "Default Clearance");
-    edClear = Add<vcl::TEdit>(this, cong, "edClear", 154, 84, 102, 21);
-    Add<vcl::TLabel>(this, cong, nullptr, 10, 120, 120, 16, "Default Track Width");
-    edWidth = Add<vcl::TEdit>(this, cong, "edWidth", 154, 116, 102, 21);
-    Add<vcl::TLabel>(this, cong, nullptr, 10, 152, 120, 16, "Default Via size");
-    edVia = Add<vcl::TEdit>(this, cong, "edVia", 154, 148, 102, 21);
-    lTError = Add<vcl::TLabel>(this, cong, "lTError", 10, 176, 246, 16, " ");
+    SpinLayer = AddControl<vcl::TSpinButton>(this, cong, "SpinLayer", 206, 50, 16, 25);
+    AddControl<vcl::TLabel>(this, cong, "", 10, 88, 120, 16, "Default Clearance");
+    edClear = AddControl<vcl::TEdit>(this, cong, "edClear", 154, 84, 102, 21);
+    AddControl<vcl::TLabel>(this, cong, "", 10, 120, 120, 16, "Default Track Width");
+    edWidth = AddControl<vcl::TEdit>(this, cong, "edWidth", 154, 116, 102, 21);
+    AddControl<vcl::TLabel>(this, cong, "", 10, 152, 120, 16, "Default Via size");
+    edVia = AddControl<vcl::TEdit>(this, cong, "edVia", 154, 148, 102, 21);
+    lTError = AddControl<vcl::TLabel>(this, cong, "lTError", 10, 176, 246, 16, " ");
     lTError->Font().SetColor(vcl::clRed);
 
-    auto* autoClass = Add<vcl::TGroupBox>(this, page, "gbAutoClass", 8, 172, 262, 146, "Auto-Class Defaults");
-    cNetBusses = Ticked(Add<vcl::TCheckBox>(this, autoClass, "cNetBusses", 10, 18, 150, 17, "Bus Nets "), true);
-    cMemory = Ticked(Add<vcl::TCheckBox>(this, autoClass, "cMemory", 10, 38, 150, 17, "Memory Arrays"), true);
-    cPullup = Ticked(Add<vcl::TCheckBox>(this, autoClass, "cPullup", 10, 58, 150, 17, "Pull up Resistors"), true);
+    auto* autoClass = AddControl<vcl::TGroupBox>(this, page, "gbAutoClass", 8, 172, 262, 146, "Auto-Class Defaults");
+    cNetBusses = Ticked(AddControl<vcl::TCheckBox>(this, autoClass, "cNetBusses", 10, 18, 150, 17, "Bus Nets "), true);
+    cMemory = Ticked(AddControl<vcl::TCheckBox>(this, autoClass, "cMemory", 10, 38, 150, 17, "Memory Arrays"), true);
+    cPullup = Ticked(AddControl<vcl::TCheckBox>(this, autoClass, "cPullup", 10, 58, 150, 17, "Pull up Resistors"), true);
     cTerminator =
-        Ticked(Add<vcl::TCheckBox>(this, autoClass, "cTerminator", 10, 78, 150, 17, "Terminator resistors"), true);
+        Ticked(AddControl<vcl::TCheckBox>(this, autoClass, "cTerminator", 10, 78, 150, 17, "Terminator resistors"), true);
     cDecoupling =
-        Ticked(Add<vcl::TCheckBox>(this, autoClass, "cDecoupling", 10, 98, 150, 17, "Decoupling capacitors"), true);
-    lPowerNet = Add<vcl::TLabel>(this, autoClass, "lPowerNet", 168, 20, 86, 16, "Power Net Class");
+        Ticked(AddControl<vcl::TCheckBox>(this, autoClass, "cDecoupling", 10, 98, 150, 17, "Decoupling capacitors"), true);
+    lPowerNet = AddControl<vcl::TLabel>(this, autoClass, "lPowerNet", 168, 20, 86, 16, "Power Net Class");
     lPowerNet->SetVisible(false);
-    cbPowerNet = DropDownList(Add<vcl::TComboBox>(this, autoClass, "cbPowerNet", 168, 38, 86, 21), {"(No Class)"});
+    cbPowerNet = DropDownList(AddControl<vcl::TComboBox>(this, autoClass, "cbPowerNet", 168, 38, 86, 21), {"(No Class)"});
     cbPowerNet->SetVisible(false);
-    bRunAutoClass = Add<vcl::TButton>(this, autoClass, "bRunAutoClass", 160, 114, 94, 25, "Run AutoClass");
+    bRunAutoClass = AddControl<vcl::TButton>(this, autoClass, "bRunAutoClass", 160, 114, 94, 25, "Run AutoClass");
 
     cbIncDis->OnClick = vcl::Method(this, &TPreferenceForm::cbIncDisClick);
     for (vcl::TCheckBox* b : {cbCheckClearance, cbCheckSideRot, cbCheckGrid, rtCong_disp})

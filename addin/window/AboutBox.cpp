@@ -1,6 +1,6 @@
 #include "addin/window/AboutBox.h"
 
-#include "addin/window/FormBuilding.h"
+#include "addin/framework/FormBuilding.h"
 
 namespace tarnvell {
 

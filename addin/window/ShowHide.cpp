@@ -3,7 +3,7 @@
 #include "addin/engine/EngineHooks.h"
 #include "addin/model/Lookups.h"
 #include "addin/model/ModelState.h"
-#include "addin/window/FormBuilding.h"
+#include "addin/framework/FormBuilding.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -3,7 +3,7 @@
 #include "addin/display/CongestionMap.h"
 #include "addin/framework/MessageBoxes.h"
 #include "addin/model/ModelState.h"
-#include "addin/window/FormBuilding.h"
+#include "addin/framework/FormBuilding.h"
 #include "platform/vcl/IniFiles.h"
 
 #include <string>

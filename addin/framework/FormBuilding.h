@@ -1,4 +1,4 @@
-// Building the controls of the window's dialogs in code.
+// Building the controls of the add-in's dialogs in code.
 #pragma once
 
 #include "platform/vcl/Forms.h"
