@@ -379,22 +379,31 @@ TEST_F(Interactive, ThePullArrowPointsToThePlacedOtherEnds) {
 }
 
 TEST_F(Interactive, UnderTheLiveGridShovesAndDropsLeaveTheGridAsBuiltAfresh) {
+    // Cells of 556 units from the board's corner: the shoves of B below
+    // take its pad across the cell edge at x = 2780 and back.
+    MoveComponent(a, 2400, 2000, 0, false);
+    MoveComponent(b, 2700, 2000, 0, false);
     TNetRec* net = Wire("N", {a, b});
     net->InRatsnest = 1;
     BuildNetTree(net);
     StartLiveGrid();
+    UnitScale = 1;
+    BuildCongestionGrid();
+    FillCongestionGrid();
     SlideMode = 1;
-    ASSERT_EQ(Begin(a, 2000, 2000), MoveStarted);
-    for (int32_t x : {2200, 2300, 2400}) EXPECT_TRUE(Step(x, 2000));
+    ASSERT_EQ(Begin(a, 2400, 2000), MoveStarted);
+    for (int32_t x : {2600, 2700, 2800}) EXPECT_TRUE(Step(x, 2000));
+    EXPECT_EQ(PlacementOf(b), "B (2900, 1800) 0 top placed");
     ASSERT_TRUE(DropMove(nullptr));
     UpdateCongestionScore();
     ExpectLiveGridFresh("after a slide");
 
     SlideMode = 0;
     Answer([](win::IUserActions& user) { user.Click("OKBtn"); });
-    ASSERT_EQ(Begin(a, 2400, 2000), MoveStarted);
-    EXPECT_TRUE(Step(2500, 1800));
+    ASSERT_EQ(Begin(a, 2800, 2000), MoveStarted);
+    EXPECT_TRUE(Step(2900, 1800));
     ASSERT_TRUE(DropMove(nullptr));
+    EXPECT_EQ(PlacementOf(b), "B (2700, 1800) 0 top placed");
     UpdateCongestionScore();
     ExpectLiveGridFresh("after a splash");
 
