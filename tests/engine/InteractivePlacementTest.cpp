@@ -5,6 +5,7 @@
 // live grid.
 #include "EngineBoards.h"
 
+#include "addin/display/PickList.h"
 #include "addin/engine/ComponentOperations.h"
 #include "addin/engine/InteractivePlacement.h"
 #include "addin/engine/MoveState.h"
@@ -47,6 +48,7 @@ protected:
         dialog.reset();
         BtnBottomDlg = nullptr;
         SlideMode = UnlimitedPush = PanelPlaceMode = CancelRequested = ComponentPicked = ShowRatsnest = 0;
+        PlaceMode = PickListOpen = 0;
         LiveCongestion = 0;
         CurrentComp = nullptr;
         CurrentDesignator.clear();
@@ -87,6 +89,12 @@ protected:
 };
 
 TEST_F(Interactive, AMoveStartsOnlyForAMovableComponent) {
+    // A parked off the board, with the mode flag set.
+    auto Unplaced = [&](uint8_t& mode) {
+        mode = 1;
+        MoveComponent(a, 20000, 2000, 0, false);
+        return a;
+    };
     struct Case {
         const char* what;
         std::function<TCompRec*()> arrange;
@@ -102,24 +110,12 @@ TEST_F(Interactive, AMoveStartsOnlyForAMovableComponent) {
              return a;
          },
          MoveRefused},
-        {"slide on an unplaced one",
-         [&] {
-             SlideMode = 1;
-             MoveComponent(a, 20000, 2000, 0, false);
-             return a;
-         },
-         MoveRefused},
-        {"push without limit on an unplaced one",
-         [&] {
-             UnlimitedPush = 1;
-             MoveComponent(a, 20000, 2000, 0, false);
-             return a;
-         },
-         MoveRefused},
-        {"move on an unplaced one", [&] { MoveComponent(a, 20000, 2000, 0, false); return a; }, MoveStarted},
+        {"slide on an unplaced one", [&] { return Unplaced(SlideMode); }, MoveRefused},
+        {"push without limit on an unplaced one", [&] { return Unplaced(UnlimitedPush); }, MoveRefused},
+        {"move on an unplaced one", [&] { return Unplaced(PlaceMode); }, MoveStarted},
     };
     for (const Case& c : cases) {
-        SlideMode = UnlimitedPush = ComponentPicked = 0;
+        SlideMode = UnlimitedPush = ComponentPicked = PlaceMode = 0;
         a->Fixed = 0;
         MoveComponent(a, 2000, 2000, 0, false);
         MoveComponent(b, 2300, 2000, 0, false);
@@ -131,6 +127,43 @@ TEST_F(Interactive, AMoveStartsOnlyForAMovableComponent) {
         EXPECT_EQ(ComponentPicked, c.expected == MoveStarted ? 1 : 0) << c.what;
         EXPECT_EQ(UndoTop, c.expected == MoveStarted ? 0 : -1) << c.what;
     }
+}
+
+TEST_F(Interactive, APickOfOneChoosesItAndOfSeveralOpensTheListWhoseRowStartsTheMoveWhereItOpened) {
+    EngineHooks.OpenPickList = [](vcl::TCanvas*) { PickListOpen = 1; };
+    EngineHooks.ClosePickList = [](vcl::TCanvas*) { PickListOpen = 0; };
+    MousePos = TIntPoint{2000, 2000};
+    EXPECT_TRUE(PickComponent(nullptr));
+    EXPECT_EQ(CurrentDesignator, "A");
+    MousePos = TIntPoint{5000, 5000};
+    CurrentDesignator.clear();
+    EXPECT_FALSE(PickComponent(nullptr)) << "nothing there";
+    EXPECT_EQ(CurrentDesignator, "");
+
+    MoveComponent(b, 2100, 2000, 0, false);
+    PlaceMode = 1;
+    MousePos = TIntPoint{2050, 2000};
+    EXPECT_FALSE(PickComponent(nullptr));
+    EXPECT_EQ(PickListOpen, 1);
+    EXPECT_EQ(HitList->Count(), 2);
+    // The row is chosen with the cursor elsewhere; the move starts where
+    // the list opened.
+    PickRect = TRectangle{40, 60, 140, 100};
+    CursorScreenPos = TIntPoint{440, 360};
+    win::SetCursorPos(470, 380);
+    PickListIndex = 1;
+    EXPECT_TRUE(PickComponent(nullptr));
+    EXPECT_EQ(PickListOpen, 0);
+    EXPECT_EQ(CurrentDesignator, "B");
+    EXPECT_EQ(Cursor().x, 440);
+    EXPECT_EQ(Cursor().y, 360);
+    EXPECT_EQ(MousePixel.x, 40);
+    EXPECT_EQ(MousePixel.y, 60);
+
+    EXPECT_FALSE(PickComponent(nullptr));
+    PickListIndex = -1;
+    EXPECT_FALSE(PickComponent(nullptr)) << "no row chosen";
+    EXPECT_EQ(PickListOpen, 0);
 }
 
 TEST_F(Interactive, ASlideShovesTheNeighbourWithinTheNudgeThenAcrossAndCtrlLiftsTheLimit) {
