@@ -327,7 +327,9 @@ bool DragMove(vcl::TCanvas* canvas) {
     DragDistance = Clamp32(int64_t{DragDistance} + std::llabs(MouseDelta.x) + std::llabs(MouseDelta.y));
     ViewEraseDragged(c, canvas);
     // The grab offset turns and mirrors with the component, so the cursor
-    // keeps hold of the same point of it.
+    // keeps hold of the same point of it; a refused step keeps the old
+    // offset with the old placement, or the next step would turn it twice.
+    const TIntPoint grab = GrabOffset;
     if (PendingRotation != c->Rotation)
         GrabOffset = TransformPoint(0, 0, GrabOffset.x, GrabOffset.y, false,
                                     NormalizeAngle(int64_t{PendingRotation} - c->Rotation));
@@ -342,6 +344,7 @@ bool DragMove(vcl::TCanvas* canvas) {
             // Components shoved earlier in this step keep their new places
             // and are shown there.
             PlaceAt(c, LastGoodPlacement);
+            GrabOffset = grab;
             PutCursor(SavedCursorPos);
             RedrawConflicting(canvas);
         } else {

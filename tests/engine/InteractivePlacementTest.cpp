@@ -369,6 +369,20 @@ TEST_F(Interactive, TurnsAndFlipsWhileHangingKeepTheGripOnTheSamePoint) {
     EXPECT_EQ(PlacementOf(a), "A (3000, 3000) 180 bottom placed");
 }
 
+TEST_F(Interactive, ATurnInARefusedSlideStepTurnsTheGripOnlyOnce) {
+    SlideMode = 1;
+    ASSERT_EQ(Begin(a, 2050, 2000), MoveStarted);
+    RotatePending();
+    EXPECT_FALSE(Step(0, 2000));
+    EXPECT_EQ(PlacementOf(a), "A (2000, 2000) 0 top placed");
+    EXPECT_EQ(GrabOffset.x, 50);
+    EXPECT_EQ(GrabOffset.y, 0);
+    EXPECT_TRUE(Step(3050, 3000));
+    EXPECT_EQ(GrabOffset.x, 0);
+    EXPECT_EQ(GrabOffset.y, 50);
+    EXPECT_EQ(PlacementOf(a), "A (3100, 3000) 90 top placed");
+}
+
 TEST_F(Interactive, AnUnplacedPartTakesItsRuleAngleAndSideInMoveMode) {
     MoveComponent(a, 20000, 2000, 90, false);
     ASSERT_EQ(Begin(a, 20000, 2000), MoveStarted);
