@@ -23,8 +23,6 @@
 
 namespace tarnvell {
 
-int32_t DragDistance = 0;
-
 namespace {
 
 // The pull arrow is computed again only after the mouse went this far.

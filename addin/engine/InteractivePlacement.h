@@ -37,10 +37,6 @@ namespace tarnvell {
 // Results of BeginMove.
 enum : int32_t { MoveStarted = 0, MoveNoComponent = 11, MoveFixed = 12, MoveRefused = 13 };
 
-// The summed |dx| + |dy| of the mouse steps since the pull arrow was last
-// computed.
-extern int32_t DragDistance;
-
 // The component under MousePos, or the row chosen in the open pick list,
 // becomes CurrentDesignator: True. With several under the cursor the pick
 // list opens and the answer is False; the next pick chooses. Closing the
