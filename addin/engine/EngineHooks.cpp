@@ -4,6 +4,7 @@
 #include "addin/display/ComponentDrawing.h"
 #include "addin/display/CongestionMap.h"
 #include "addin/display/Overlays.h"
+#include "addin/display/PickList.h"
 #include "addin/display/Ratsnest.h"
 #include "addin/engine/RuleCheck.h"
 #include "addin/engine/RuleRepair.h"
@@ -53,6 +54,17 @@ void PaintOnCanvas(vcl::TCanvas* canvas) {
     if (canvas) PaintBoard(*canvas);
 }
 
+void OpenPickListOnCanvas(vcl::TCanvas* canvas) {
+    if (!canvas) return;
+    OpenPickList(*canvas);
+    DrawPickListFrame(*canvas);
+    DrawPickListItems(*canvas);
+}
+
+void ClosePickListOnCanvas(vcl::TCanvas* canvas) {
+    if (canvas) ClosePickList(*canvas);
+}
+
 void UpdateMapOnCanvas(vcl::TCanvas* canvas) {
     if (canvas) UpdateCongestionMap(*canvas);
 }
@@ -69,6 +81,8 @@ TEngineHooks EngineHooks{
     .AnimateComponentMove = AnimateOnCanvas,
     .EraseDraggedComponent = EraseDraggedOnCanvas,
     .PaintBoard = PaintOnCanvas,
+    .OpenPickList = OpenPickListOnCanvas,
+    .ClosePickList = ClosePickListOnCanvas,
     .UpdateCongestionMap = UpdateMapOnCanvas,
     .AddHighlight = AddHighlight,
     .ClearHighlights = ClearHighlights,
@@ -111,6 +125,14 @@ void ViewEraseDragged(TCompRec* comp, vcl::TCanvas* canvas) {
 
 void ViewPaintBoard(vcl::TCanvas* canvas) {
     if (EngineHooks.PaintBoard) EngineHooks.PaintBoard(canvas);
+}
+
+void ViewOpenPickList(vcl::TCanvas* canvas) {
+    if (EngineHooks.OpenPickList) EngineHooks.OpenPickList(canvas);
+}
+
+void ViewClosePickList(vcl::TCanvas* canvas) {
+    if (EngineHooks.ClosePickList) EngineHooks.ClosePickList(canvas);
 }
 
 void ViewUpdateCongestionMap(vcl::TCanvas* canvas) {

@@ -37,6 +37,10 @@ struct TEngineHooks {
     // Removes the drawing of the component on the cursor and its pull arrow.
     void (*EraseDraggedComponent)(TCompRec* comp, vcl::TCanvas* canvas) = nullptr;
     void (*PaintBoard)(vcl::TCanvas* canvas) = nullptr;
+    // The pick list over HitList at MousePixel: opened with its frame and
+    // rows, and closed with what lay under it drawn again.
+    void (*OpenPickList)(vcl::TCanvas* canvas) = nullptr;
+    void (*ClosePickList)(vcl::TCanvas* canvas) = nullptr;
     // Redraws the cells of the live grid whose value changed.
     void (*UpdateCongestionMap)(vcl::TCanvas* canvas) = nullptr;
     void (*AddHighlight)(TCompRec* comp) = nullptr;
@@ -69,6 +73,8 @@ void ViewDrawRatsnest(vcl::TCanvas* canvas, TCompRec* comp, int32_t colour);
 void ViewAnimateMove(TCompRec* comp, TIntPoint from, TIntPoint to, int32_t step, vcl::TCanvas* canvas);
 void ViewEraseDragged(TCompRec* comp, vcl::TCanvas* canvas);
 void ViewPaintBoard(vcl::TCanvas* canvas);
+void ViewOpenPickList(vcl::TCanvas* canvas);
+void ViewClosePickList(vcl::TCanvas* canvas);
 void ViewUpdateCongestionMap(vcl::TCanvas* canvas);
 void ViewAddHighlight(TCompRec* comp);
 void ViewClearHighlights();

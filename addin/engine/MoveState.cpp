@@ -4,5 +4,6 @@ namespace tarnvell {
 
 TPlacementHead LastGoodPlacement;
 TIntPoint SavedCursorPos;
+int32_t DragDistance = 0;
 
 }  // namespace tarnvell

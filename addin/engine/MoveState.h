@@ -11,5 +11,8 @@ extern TPlacementHead LastGoodPlacement;
 // The screen position of the cursor at the start of the move, after each
 // accepted slide step and at the drop.
 extern TIntPoint SavedCursorPos;
+// The summed |dx| + |dy| of the mouse steps since the pull arrow was last
+// computed.
+extern int32_t DragDistance;
 
 }  // namespace tarnvell

@@ -8,11 +8,13 @@
 #include "addin/board/BoardImport.h"
 #include "addin/display/BoardView.h"
 #include "addin/model/Units.h"
+#include "addin/engine/ComponentOperations.h"
 #include "addin/engine/Decoupling.h"
 #include "addin/engine/EngineHooks.h"
 #include "addin/engine/PlacementDialogs.h"
 #include "addin/display/PickList.h"
 #include "addin/engine/ReferenceTree.h"
+#include "addin/model/Legality.h"
 #include "addin/model/Lookups.h"
 #include "addin/model/Placement.h"
 #include "addin/window/MouseState.h"
@@ -639,6 +641,61 @@ TEST_F(MouseModes, SlideWithCtrlAsksForAPushBeforeThePickAndWhileDragging) {
     Move(u4.x + 2, u4.y);
     EXPECT_EQ(window->PromptMessage.rfind("Nudge/Push Mode : ", 0), 0u) << window->PromptMessage;
     EXPECT_EQ(UnlimitedPush, 0);
+}
+
+TEST_F(MouseModes, ASlideShovesTheNeighbourAndOneUndoPutsBothBack) {
+    window->Place_Slide(nullptr);
+    const TIntPoint x1 = At("X1"), u1 = At("U1");
+    const int32_t undoTop = UndoTop;
+    const TIntPoint p = CentreOf("X1");
+    Click(p);
+    ASSERT_EQ(ComponentPicked, 1) << (boxes.boxes.empty() ? "" : boxes.boxes.back().text);
+    for (int dx = 2; dx <= 80 && At("U1").x == u1.x; dx += 2) Move(p.x - dx, p.y);
+    EXPECT_LT(At("U1").x, u1.x) << "U1 is shoved aside";
+    EXPECT_EQ(At("U1").y, u1.y);
+    EXPECT_LT(At("X1").x, x1.x);
+    EXPECT_TRUE(IsPlacementLegal(FindComponent("U1"), nullptr));
+    window->PaintBox1Click(window);
+    ASSERT_EQ(ComponentPicked, 0);
+    EXPECT_EQ(UndoTop, undoTop + 1);
+    UndoLast(nullptr);
+    EXPECT_EQ(At("X1").x, x1.x);
+    EXPECT_EQ(At("U1").x, u1.x);
+}
+
+TEST_F(MouseModes, ADropOnAComponentAsksAndSplashPushesItAside) {
+    window->Place_Move(nullptr);
+    const TIntPoint u1 = At("U1");
+    std::vector<std::string> asked;
+    DialogDriver driver([&](win::IUserActions& user) {
+        asked.push_back(user.FormClass() + " " + user.Caption());
+        EXPECT_TRUE(user.Click("OKBtn"));
+    });
+    Click(CentreOf("X1"));
+    ASSERT_EQ(ComponentPicked, 1);
+    const TIntPoint target = CentreOf("U1");
+    Move(target.x, target.y);
+    window->PaintBox1Click(window);
+    EXPECT_EQ(asked, (std::vector<std::string>{"TBtnBottomDlg Select an option"}));
+    EXPECT_EQ(ComponentPicked, 0);
+    EXPECT_FALSE(At("U1").x == u1.x && At("U1").y == u1.y) << "U1 went aside";
+    EXPECT_TRUE(IsPlacementLegal(FindComponent("U1"), FindComponent("X1")));
+}
+
+TEST_F(MouseModes, CancelAtTheDropKeepsTheComponentOnTheCursor) {
+    window->Place_Move(nullptr);
+    const TIntPoint u1 = At("U1");
+    DialogDriver driver([](win::IUserActions& user) { user.Click("CancelBtn"); });
+    Click(CentreOf("X1"));
+    const TIntPoint target = CentreOf("U1");
+    Move(target.x, target.y);
+    window->PaintBox1Click(window);
+    EXPECT_EQ(ComponentPicked, 1);
+    EXPECT_EQ(At("U1").x, u1.x);
+    EXPECT_EQ(At("U1").y, u1.y);
+    Move(target.x + 10, target.y + 100);
+    window->PaintBox1Click(window);
+    EXPECT_EQ(ComponentPicked, 0);
 }
 
 TEST_F(MouseModes, AZoomBoxStartedWithABandArmedTakesTheMovesAndTheReleaseFirst) {
