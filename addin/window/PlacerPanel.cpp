@@ -293,6 +293,16 @@ void TZibboPanel::DropRows() {
     CurrentRow = 0;
 }
 
+std::string DrcRowDetail(const TDRCError* error) {
+    if (!error || !error->CompA) return std::string();
+    std::string text = error->CompA->Designator;
+    const std::string other = error->CompB ? error->CompB->Designator : std::string();
+    if (error->Kind == ConflictOverlap) text += "/" + other;
+    if (error->Kind == ConflictClearance)
+        text += "/" + other + " : " + FormatLength(3, error->Depth / double(UnitScale > 0 ? UnitScale : 1));
+    return text;
+}
+
 int FindOutlineItem(const vcl::TOutline* outline, std::string_view text) {
     for (int i = 1; i <= outline->ItemCount(); ++i)
         if (vcl::CompareText(outline->Items(i).Text, text) == 0) return i;
@@ -514,13 +524,7 @@ void TZibboPanel::Outline1DrawItem(vcl::TWinControl*, int index, vcl::TRect rect
         textX = indent + 20;
     } else if (CurrentView == ViewDrcErrors) {
         textX = 14 - scroll;
-        if (error && error->CompA) {
-            second = error->CompA->Designator;
-            const std::string other = error->CompB ? error->CompB->Designator : std::string();
-            if (error->Kind == ConflictOverlap) second += "/" + other;
-            if (error->Kind == ConflictClearance)
-                second += "/" + other + " : " + FormatLength(3, error->Depth / double(UnitScale > 0 ? UnitScale : 1));
-        }
+        second = DrcRowDetail(error);
     } else {
         subject = RowComponent(row);
         textX = hView->SectionWidth(0) + 1 - scroll;

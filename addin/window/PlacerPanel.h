@@ -177,6 +177,10 @@ void FreePlacerPanel();
 // The panel's window handle, 0 when there is no panel.
 uint32_t GetPlacerPanelHandle();
 void AttachPlacerPanel(TServerWindow* window);
+// What a rule-check row shows beside the kind: the first designator, for a
+// collision "/" and the second, for a clearance "/", the second, " : " and
+// the depth with 3 decimals.
+std::string DrcRowDetail(const TDRCError* error);
 // The first row, from 1, whose text equals the text ignoring case; 1 when
 // none does.
 int FindOutlineItem(const vcl::TOutline* outline, std::string_view text);
