@@ -367,46 +367,37 @@ void TZibboPanel::FillOutline() {
     bPlace->Hint = "Place selected component";
     CurrentView = cbView->ItemIndex();
     ScrollBarH->Position = 0;
-    auto placeNext = [this](const char* caption, const char* hint) {
-        bPlaceNext->SetCaption(caption);
-        bPlaceNext->Hint = hint;
+    // By view: the caption and hint of bPlaceNext and which controls show.
+    struct TViewLayout {
+        const char* placeNext;
+        const char* hint;
+        bool columns, sort, incDis, scrollBar;
     };
+    static const TViewLayout layouts[] = {
+        {"Place Next", "Place next component in the tree", false, false, true, true},
+        {"Place All", "Place all unplaced components", true, true, false, false},
+        {"Place All", "Place all unplaced small components", true, true, false, false},
+        {"Place All", "Place all unplaced decap", true, false, false, false},
+        {"Place All", "Place all unplaced components", true, true, false, false},
+        {"Place All", "Place all unplaced components in a class", true, false, false, false},
+        {"Auto Move", "Correct DRC error if possible", false, false, false, true},
+    };
+    if (CurrentView >= ViewTree && CurrentView <= ViewDrcErrors) {
+        const TViewLayout& l = layouts[CurrentView];
+        bPlaceNext->SetCaption(l.placeNext);
+        bPlaceNext->Hint = l.hint;
+        ShowControls(l.columns, l.sort, l.incDis, l.scrollBar);
+    }
     switch (CurrentView) {
-        case ViewTree:
-            placeNext("Place Next", "Place next component in the tree");
-            ShowControls(false, false, true, true);
-            FillTree();
-            break;
+        case ViewTree: FillTree(); break;
         case ViewLarge:
-            placeNext("Place All", "Place all unplaced components");
-            ShowControls(true, true, false, false);
-            FillSorted(CurrentView);
-            break;
         case ViewSmall:
-            placeNext("Place All", "Place all unplaced small components");
-            ShowControls(true, true, false, false);
-            FillSorted(CurrentView);
-            break;
-        case ViewDecoupling:
-            placeNext("Place All", "Place all unplaced decap");
-            ShowControls(true, false, false, false);
-            FillGroups(DecouplingList);
-            break;
-        case ViewUnplaced:
-            placeNext("Place All", "Place all unplaced components");
-            ShowControls(true, true, false, false);
-            FillSorted(CurrentView);
-            break;
-        case ViewClasses:
-            placeNext("Place All", "Place all unplaced components in a class");
-            ShowControls(true, false, false, false);
-            FillGroups(CompClassList);
-            break;
+        case ViewUnplaced: FillSorted(CurrentView); break;
+        case ViewDecoupling: FillGroups(DecouplingList); break;
+        case ViewClasses: FillGroups(CompClassList); break;
         case ViewDrcErrors:
-            placeNext("Auto Move", "Correct DRC error if possible");
             bPlace->SetCaption("Jump");
             bPlace->Hint = "Pan and zoom on DRC error";
-            ShowControls(false, false, false, true);
             FillErrors();
             break;
         default: break;
