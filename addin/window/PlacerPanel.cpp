@@ -695,7 +695,7 @@ TCompRec* TZibboPanel::NextInClass() {
 void TZibboPanel::AutoMove() {
     const TDRCError* error = RowError(Outline1->SelectedItem());
     // Nothing selected (as after a fill): nothing to repair.
-    if (!error || !error->CompA) return;
+    if (!error || !error->CompA || !PlaceQueue) return;
     CurrentComp = error->CompA;
     PlaceQueue->Clear();
     PlaceQueue->Add(error->CompA);
@@ -827,6 +827,12 @@ void PanelRefreshGauges() {
 
 void PanelRefillView() {
     if (ZibboPanel) ZibboPanel->cbViewClick(ZibboPanel);
+}
+
+void PanelShowView(int row) {
+    if (!ZibboPanel || row < 0 || row >= ZibboPanel->cbView->Items().Count()) return;
+    ZibboPanel->cbView->SetItemIndex(row);
+    ZibboPanel->cbViewClick(ZibboPanel);
 }
 
 bool PanelShowsView(int row) { return ZibboPanel && ZibboPanel->cbView->ItemIndex() == row; }

@@ -194,6 +194,8 @@ void PanelShowNetLength();
 void PanelRefreshGauges();
 // Fills the present view again (cbViewClick).
 void PanelRefillView();
+// The view list set to that row and the view filled.
+void PanelShowView(int row);
 // True when the view list shows that row.
 bool PanelShowsView(int row);
 void PanelResetTree();

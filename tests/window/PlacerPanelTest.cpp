@@ -47,10 +47,7 @@ protected:
         for (int i = 1; i <= panel->Outline1->ItemCount(); ++i) rows.push_back(panel->Outline1->Items(i).Text);
         return rows;
     }
-    void View(int row) {
-        panel->cbView->SetItemIndex(row);
-        panel->cbViewClick(panel->cbView);
-    }
+    void View(int row) { PanelShowView(row); }
     void Select(const std::string& text) {
         const int row = FindOutlineItem(panel->Outline1, text);
         ASSERT_EQ(panel->Outline1->Items(row).Text, text);
