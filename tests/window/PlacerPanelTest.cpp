@@ -111,21 +111,25 @@ TEST_F(PlacerPanelTest, EachViewListsItsRowsWithItsButtonsAndControls) {
 TEST_F(PlacerPanelTest, SortButtonsOrderTheListsByTypeReferenceFootprintOrConnections) {
     View(ViewLarge);
     EXPECT_TRUE(panel->sbSort1->Down()) << "by reference at start";
-    struct Case {
-        void (TZibboPanel::*click)(vcl::TObject*);
-        vcl::TSpeedButton* button;
-        Texts rows;
+    vcl::TSpeedButton* buttons[] = {panel->sbSort0, panel->sbSort1, panel->sbSort2, panel->sbSort3};
+    auto click = [&](int sort) {
+        switch (sort) {
+            case 0: panel->sbSort0Click(buttons[0]); break;
+            case 1: panel->sbSort1Click(buttons[1]); break;
+            case 2: panel->sbSort2Click(buttons[2]); break;
+            default: panel->sbSort3Click(buttons[3]); break;
+        }
     };
-    const Case cases[] = {
-        {&TZibboPanel::sbSort0Click, panel->sbSort0, {"U1", "U2", "U3", "U4", "U5", "J1"}},   // kind 1 before 8
-        {&TZibboPanel::sbSort2Click, panel->sbSort2, {"J1", "U2", "U3", "U4", "U5", "U1"}},   // HDR2X5 .. TQFP32
-        {&TZibboPanel::sbSort3Click, panel->sbSort3, {"U1", "U3", "U2", "J1", "U4", "U5"}},   // 21, 12, 12, 10, 8, 5
-        {&TZibboPanel::sbSort1Click, panel->sbSort1, {"J1", "U1", "U2", "U3", "U4", "U5"}},
+    const std::pair<int, Texts> cases[] = {
+        {0, {"U1", "U2", "U3", "U4", "U5", "J1"}},  // kind 1 before 8
+        {2, {"J1", "U2", "U3", "U4", "U5", "U1"}},  // HDR2X5 .. TQFP32
+        {3, {"U1", "U3", "U2", "J1", "U4", "U5"}},  // 21, 12, 12, 10, 8, 5
+        {1, {"J1", "U1", "U2", "U3", "U4", "U5"}},
     };
-    for (const Case& c : cases) {
-        (panel->*c.click)(c.button);
-        EXPECT_TRUE(c.button->Down());
-        EXPECT_EQ(Rows(), c.rows);
+    for (const auto& [sort, rows] : cases) {
+        click(sort);
+        EXPECT_TRUE(buttons[sort]->Down());
+        EXPECT_EQ(Rows(), rows);
     }
     EXPECT_FALSE(panel->sbSort3->Down()) << "one of the group is down";
     EXPECT_EQ(SortType, 1);
