@@ -15,6 +15,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Outline.h"
+#include "platform/vcl/UserActions.h"
 #include "platform/winapi/Gdi.h"
 
 #include <filesystem>
@@ -259,6 +260,22 @@ TEST_F(PlacerPanelTest, ClickingARowMakesItCurrentAndHighlightsItsComponent) {
     panel->Outline1Click(panel->Outline1);
     EXPECT_EQ(panel->Outline1->SelectedItem(), last);
     EXPECT_EQ(panel->CurrentRow, last);
+}
+
+TEST_F(PlacerPanelTest, AUserChoosesAViewARowAndPlacesIt) {
+    panel->Show();
+    vcl::TUserActions user(*panel);
+    ASSERT_TRUE(user.Choose("cbView", "Small components"));
+    EXPECT_EQ(CurrentView, ViewSmall);
+    ASSERT_TRUE(user.Choose("Outline1", "r4"));
+    EXPECT_EQ(CurrentDesignator, "R4");
+    EXPECT_EQ(panel->CurrentRow, FindOutlineItem(panel->Outline1, "R4"));
+    ASSERT_TRUE(user.Click("bPlace"));
+    EXPECT_EQ(PanelPlaceMode, 1);
+    EXPECT_EQ(CurrentComp, Comp("R4"));
+    ASSERT_TRUE(user.Click("sbSort3"));
+    EXPECT_EQ(SortType, 3);
+    EXPECT_EQ(panel->Outline1->SelectedItem(), 0) << "the view was filled again";
 }
 
 TEST_F(PlacerPanelTest, PlaceStartsAPanelMoveOfTheSelectedComponent) {
