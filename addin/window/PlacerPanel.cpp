@@ -134,7 +134,7 @@ TZibboPanel::TZibboPanel(vcl::TComponent* owner) : TServerPanel(owner) {
     SetClientWidth(166);
     SetClientHeight(573);
 
-    auto make = [this]<class T>(T* control, vcl::TWinControl* parent, const char* name, int l, int t, int w, int h) {
+    auto make = []<class T>(T* control, vcl::TWinControl* parent, const char* name, int l, int t, int w, int h) {
         control->SetName(name);
         control->SetParent(parent);
         control->SetBounds(l, t, w, h);
