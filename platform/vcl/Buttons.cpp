@@ -59,4 +59,51 @@ void TBitBtn::Click() {
     TButton::Click();
 }
 
+// ---------------------------------------------------------------- TSpeedButton
+
+TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner) {
+    ControlStyle = {csCaptureMouse, csClickEvents, csDoubleClicks};
+    SetBounds(0, 0, 25, 25);
+    SetColor(clBtnFace);
+    glyph_.OnChange = [this](TGraphic*) { Invalidate(); };
+}
+
+void TSpeedButton::SetDown(bool down) {
+    if (GroupIndex == 0) down = false;
+    if (down == down_) return;
+    down_ = down;
+    if (down && Parent()) {
+        for (int i = 0; i < Parent()->ControlCount(); ++i) {
+            auto* other = dynamic_cast<TSpeedButton*>(Parent()->Controls(i));
+            if (other && other != this && other->GroupIndex == GroupIndex && other->down_) {
+                other->down_ = false;
+                other->Invalidate();
+            }
+        }
+    }
+    Invalidate();
+}
+
+void TSpeedButton::MouseClick() {
+    if (GroupIndex != 0) SetDown(down_ && AllowAllUp ? false : true);
+    Click();
+}
+
+void TSpeedButton::Paint() {
+    TCanvas& c = Canvas();
+    const bool pressed = down_ || (ControlState.Contains(csLButtonDown) && MouseCapture());
+    TRect inside = DrawButtonFace(c, ClientRect(), pressed, false);
+    int x = inside.left, w = inside.right - inside.left;
+    if (!glyph_.Empty()) {
+        const int gx = x + (w - glyph_.Width()) / 2 + (pressed ? 1 : 0);
+        const int gy = inside.top + (inside.bottom - inside.top - glyph_.Height()) / 2 + (pressed ? 1 : 0);
+        c.BrushCopy(TRect{gx, gy, gx + glyph_.Width(), gy + glyph_.Height()}, glyph_,
+                    TRect{0, 0, glyph_.Width(), glyph_.Height()}, glyph_.Canvas().Pixels(0, glyph_.Height() - 1));
+    }
+    if (!Caption().empty()) {
+        c.Font().Assign(Font());
+        DrawCaptionIn(c, inside, Caption(), taCenter, tlCenter, false, Enabled());
+    }
+}
+
 }  // namespace vcl

@@ -258,4 +258,66 @@ void DrawCaptionIn(TCanvas& c, const TRect& r, std::string_view caption, TAlignm
     }
 }
 
+// ---------------------------------------------------------------- scroll bar
+
+namespace {
+
+constexpr TColor TrackColor = 0xE0E0E0;
+
+// The small black triangle of a scroll arrow, centred in r.
+void DrawScrollArrow(TCanvas& c, const TRect& r, bool up) {
+    c.Pen().SetStyle(psSolid);
+    c.Pen().SetMode(pmCopy);
+    c.Pen().SetWidth(1);
+    c.Pen().SetColor(clBlack);
+    const int cx = (r.left + r.right) / 2;
+    const int cy = (r.top + r.bottom) / 2;
+    for (int i = 0; i < 4; ++i) {
+        const int y = up ? cy - 2 + i : cy + 1 - i;
+        c.MoveTo(cx - i, y);
+        c.LineTo(cx + i + 1, y);
+    }
+}
+
+// The arrow buttons' height and the thumb's top (from the bar's) and height.
+struct TBarLayout {
+    int button, thumbTop, thumb;
+};
+
+TBarLayout BarLayout(int height, int first, int maxFirst, int visible, int total) {
+    const int button = std::min(ScrollBarWidth, height / 2);
+    const int track = height - 2 * button;
+    const int thumb = std::clamp(total > 0 ? track * visible / total : track, std::min(8, track), std::max(track, 0));
+    const int top = button + (maxFirst > 0 ? (track - thumb) * first / maxFirst : 0);
+    return TBarLayout{button, top, thumb};
+}
+
+}  // namespace
+
+void DrawVerticalScrollBar(TCanvas& c, const TRect& r, int first, int maxFirst, int visible, int total) {
+    const int h = r.bottom - r.top;
+    const TBarLayout l = BarLayout(h, first, maxFirst, visible, total);
+    c.Brush().SetStyle(bsSolid);
+    c.Brush().SetColor(TrackColor);
+    if (h > 2 * l.button) c.FillRect(TRect{r.left, r.top + l.button, r.right, r.bottom - l.button});
+    DrawScrollArrow(c, DrawButtonFace(c, TRect{r.left, r.top, r.right, r.top + l.button}, false, false), true);
+    DrawScrollArrow(c, DrawButtonFace(c, TRect{r.left, r.bottom - l.button, r.right, r.bottom}, false, false), false);
+    if (h - 2 * l.button <= 0) return;
+    DrawButtonFace(c, TRect{r.left, r.top + l.thumbTop, r.right, r.top + l.thumbTop + l.thumb}, false, false);
+}
+
+int VerticalScrollBarPress(int height, int y, int first, int maxFirst, int visible, int total) {
+    const TBarLayout l = BarLayout(height, first, maxFirst, visible, total);
+    int to = first;
+    if (y < l.button)
+        to = first - 1;
+    else if (y >= height - l.button)
+        to = first + 1;
+    else if (y < l.thumbTop)
+        to = first - visible;
+    else if (y >= l.thumbTop + l.thumb)
+        to = first + visible;
+    return std::clamp(to, 0, std::max(maxFirst, 0));
+}
+
 }  // namespace vcl

@@ -42,6 +42,16 @@ void DrawRadioMark(TCanvas& c, int x, int y, bool checked, bool enabled);
 // up for the upper button of a spin button.
 void DrawDropArrow(TCanvas& c, const TRect& r, bool enabled, bool up = false);
 
+// A vertical scroll bar in r over `total` rows of which `visible` show from
+// `first` (0 to maxFirst): an arrow button at each end and the thumb in the
+// track between.
+constexpr int ScrollBarWidth = 16;
+void DrawVerticalScrollBar(TCanvas& c, const TRect& r, int first, int maxFirst, int visible, int total);
+// Where a press at y (from the bar's top) of a bar `height` high takes
+// `first`: a row up or down on the arrows, a page on the track, kept to 0
+// to maxFirst.
+int VerticalScrollBarPress(int height, int y, int first, int maxFirst, int visible, int total);
+
 // A caption without its accelerator marks ("&&" stands for "&"); the index
 // of the letter that the mark underlines, -1 for none.
 std::string StripAccelerator(std::string_view caption, int* underlined = nullptr);

@@ -9,10 +9,9 @@ namespace vcl {
 
 namespace {
 
-constexpr int BarWidth = 16;
+constexpr int BarWidth = ScrollBarWidth;
 // How near a column's line the mouse must be to size the column.
 constexpr int SizingSlack = 2;
-constexpr TColor TrackColor = 0xE0E0E0;
 
 void Fill(TCanvas& c, const TRect& r, TColor color) {
     if (r.right <= r.left || r.bottom <= r.top) return;
@@ -28,20 +27,6 @@ TRect Clip(const TRect& r, const TRect& to) {
     return out;
 }
 
-// The small black triangle of a scroll arrow, centred in r.
-void DrawArrow(TCanvas& c, const TRect& r, bool up) {
-    c.Pen().SetStyle(psSolid);
-    c.Pen().SetMode(pmCopy);
-    c.Pen().SetWidth(1);
-    c.Pen().SetColor(clBlack);
-    const int cx = (r.left + r.right) / 2;
-    const int cy = (r.top + r.bottom) / 2;
-    for (int i = 0; i < 4; ++i) {
-        const int y = up ? cy - 2 + i : cy + 1 - i;
-        c.MoveTo(cx - i, y);
-        c.LineTo(cx + i + 1, y);
-    }
-}
 
 }  // namespace
 
@@ -338,23 +323,9 @@ void TCustomGrid::WMLButtonDown(TMessage& m) {
 }
 
 void TCustomGrid::ScrollBarClick(int y) {
-    const int h = ClientRect().bottom;
-    const int button = std::min(BarWidth, h / 2);
-    const int range = MaxTopRow() - fixedRows_;
-    if (y < button) {
-        SetTopRow(topRow_ - 1);
-    } else if (y >= h - button) {
-        SetTopRow(topRow_ + 1);
-    } else {
-        const int track = h - 2 * button;
-        const int rows = RowCount() - fixedRows_;
-        const int thumb = std::clamp(rows > 0 ? track * VisibleRowCount() / rows : track, std::min(8, track), track);
-        const int top = button + (range > 0 ? (track - thumb) * (topRow_ - fixedRows_) / range : 0);
-        if (y < top)
-            SetTopRow(topRow_ - VisibleRowCount());
-        else if (y >= top + thumb)
-            SetTopRow(topRow_ + VisibleRowCount());
-    }
+    const int first = VerticalScrollBarPress(ClientRect().bottom, y, topRow_ - fixedRows_, MaxTopRow() - fixedRows_,
+                                             VisibleRowCount(), RowCount() - fixedRows_);
+    SetTopRow(first + fixedRows_);
 }
 
 void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -496,21 +467,8 @@ void TCustomGrid::Paint() {
 void TCustomGrid::PaintScrollBar(TCanvas& c) {
     const int b = Border();
     const TRect size = ClientRect();
-    const int x = b + size.right;
-    const int h = size.bottom;
-    const int button = std::min(BarWidth, h / 2);
-    const TRect up{x, b, x + BarWidth, b + button};
-    const TRect down{x, b + h - button, x + BarWidth, b + h};
-    Fill(c, TRect{x, b + button, x + BarWidth, b + h - button}, TrackColor);
-    DrawArrow(c, DrawButtonFace(c, up, false, false), true);
-    DrawArrow(c, DrawButtonFace(c, down, false, false), false);
-    const int track = h - 2 * button;
-    if (track <= 0) return;
-    const int rows = RowCount() - fixedRows_;
-    const int range = MaxTopRow() - fixedRows_;
-    const int thumb = std::clamp(rows > 0 ? track * VisibleRowCount() / rows : track, std::min(8, track), track);
-    const int top = b + button + (range > 0 ? (track - thumb) * (topRow_ - fixedRows_) / range : 0);
-    DrawButtonFace(c, TRect{x, top, x + BarWidth, top + thumb}, false, false);
+    DrawVerticalScrollBar(c, TRect{b + size.right, b, b + size.right + BarWidth, b + size.bottom}, topRow_ - fixedRows_,
+                          MaxTopRow() - fixedRows_, VisibleRowCount(), RowCount() - fixedRows_);
 }
 
 // ---------------------------------------------------------------- TDrawGrid

@@ -299,6 +299,7 @@ TEST_F(WriteBackTest, OnlyObjectsStillOnTheBoardAreWritten) {
 
 TEST_F(WriteBackTest, ABoardClosedAndOpenedAgainIsNotWritten) {
     HostClient client;
+    boxes->boxes.clear();  // the panel's tree pictures are not in this test's folders
     PcbDocumentId = 11;
     OwnDocumentId = 22;
     PlaceComponent(FindComponent("T1"), 0, 0, 0, false);

@@ -6,6 +6,8 @@
 # stops the run between two parts, and what was placed so far is written.
 set -euo pipefail
 work="$TV_WORK_DIR"; rm -rf "$work"; mkdir -p "$work"
+# The panel's tree pictures, from the examples.
+printf '[Directories]\nBitMap=%s/\n' "$TV_SOURCE_DIR/examples/bitmaps" >"$work/Tarnivelle98.INI"
 demo="$TV_SOURCE_DIR/examples/demo.board"
 expected="$TV_SOURCE_DIR/tests/e2e/expected"
 

@@ -7,6 +7,8 @@
 # registering at load, its document opened first and closed last.
 set -euo pipefail
 work="$TV_WORK_DIR"; rm -rf "$work"; mkdir -p "$work"
+# The panel's tree pictures, from the examples.
+printf '[Directories]\nBitMap=%s/\n' "$TV_SOURCE_DIR/examples/bitmaps" >"$work/Tarnivelle98.INI"
 box='box Qon/Client: Command Not Implemented In This Release / Command Id : Place_Align / Description : Align components / '
 
 for board in "" "$TV_SOURCE_DIR/examples/demo.board"; do

@@ -3,6 +3,8 @@
 # exit code 0; a failed one ends the run with exit code 1 at its line.
 set -euo pipefail
 work="$TV_WORK_DIR"; rm -rf "$work"; mkdir -p "$work"
+# The panel's tree pictures, from the examples.
+printf '[Directories]\nBitMap=%s/\n' "$TV_SOURCE_DIR/examples/bitmaps" >"$work/Tarnivelle98.INI"
 board="$work/demo.pcb"
 cp "$TV_SOURCE_DIR/examples/minimal.board" "$board"
 

@@ -5,6 +5,8 @@
 # cannot be read leaves nothing to write back.
 set -euo pipefail
 work="$TV_WORK_DIR"; rm -rf "$work"; mkdir -p "$work"
+# The panel's tree pictures, from the examples.
+printf '[Directories]\nBitMap=%s/\n' "$TV_SOURCE_DIR/examples/bitmaps" >"$work/Tarnivelle98.INI"
 demo="$TV_SOURCE_DIR/examples/demo.board"
 
 "$TERVANIC" --windir "$work" --run Update_PCB --save "$work/demo.board" "$demo" >"$work/out" 2>"$work/err"
