@@ -87,12 +87,6 @@ TRectangle Grown(const TRectangle& r, int64_t dx, int64_t dy) {
     return TRectangle{ClampToInt32(r.x1 - dx), ClampToInt32(r.y1 - dy), ClampToInt32(r.x2 + dx), ClampToInt32(r.y2 + dy)};
 }
 
-void ForgetAnalyses() {
-    CongAnalysisDone = 0;
-    SpaceAnalysisFanout = 0;
-    SpaceAnalysisValid = 0;
-}
-
 // The drop's prompt head: how the component moves.
 std::string MovePrompt() {
     if (!SlideMode) return "Move/Splash Mode : ";
