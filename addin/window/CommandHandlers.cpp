@@ -253,15 +253,12 @@ void TZibboWindow::Auto_Class(const char*) {
 void TZibboWindow::SetupRules(const char*) {
     if (!ModeCommand(false) || !PreferenceForm) return;
     const uint8_t includedSmall = IncludeSmallInTree;
-    const uint8_t wasLive = LiveCongestion;
     PreferenceForm->ShowModal();
     if (IncludeSmallInTree != includedSmall) {
         ComputeConnectivity(&Gauge);
         // The panel's box takes the new state, which builds the tree again.
         PanelRefreshGauges();
     }
-    // The live grid the dialog started took the analysis grid's cells.
-    if (LiveCongestion && !wasLive) ForgetAnalyses();
     if (PreferenceForm->RulesModified) {
         PanelRefreshGauges();
         if (PreferenceForm->RecheckRules) menu_DRCClick(this);

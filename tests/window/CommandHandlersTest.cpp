@@ -375,5 +375,51 @@ TEST_F(Commands, AWriteBackToAClosedPcbSaysSoTwiceAndKeepsTheState) {
     EXPECT_EQ(PcbInSync, 0);
 }
 
+TEST_F(Commands, TheFanoutAndPinGapAnalysesEndWithTheirMapAndGauge) {
+    ASSERT_TRUE(Open());
+    window->Anal_Fanout(nullptr);
+    EXPECT_EQ(SpaceAnalysisValid, 1);
+    EXPECT_EQ(SpaceAnalysisFanout, 1);
+    EXPECT_EQ(ShowFanoutMap, 1);
+    EXPECT_EQ(ShowCongestionMap, 0);
+    EXPECT_EQ(Texts(StatusBoxPrompt).back(), "Fanout Analysis done");
+    window->Anal_Gap(nullptr);
+    EXPECT_EQ(window->LongRunDepth, 0);
+}
+
+TEST_F(Commands, TurningTheLiveGridOnInTheRulesDialogForgetsTheAnalyses) {
+    ASSERT_TRUE(Open());
+    window->Anal_Congestion(nullptr);
+    {
+        DialogDriver driver([](win::IUserActions& user) {
+            EXPECT_TRUE(user.Choose("tabPlaceRule", "Options"));
+            EXPECT_TRUE(user.Tick("rtCong_disp", true));
+            EXPECT_TRUE(user.Click("bClose"));
+        });
+        window->SetupRules(nullptr);
+    }
+    EXPECT_EQ(LiveCongestion, 1);
+    EXPECT_EQ(SpaceAnalysisValid | CongAnalysisDone, 0) << "the live grid took the analysis grid's cells";
+    LiveCongestion = 0;
+}
+
+TEST_F(Commands, AutomaticPlacementCancelledInItsDialogChangesNoComponent) {
+    ASSERT_TRUE(Open());
+    std::vector<std::pair<int32_t, int32_t>> before;
+    for (TCompRec* c : Items<TCompRec>(CompList)) before.push_back({c->X, c->Y});
+    window->PromptMessage.clear();
+    DialogDriver driver([](win::IUserActions& user) { EXPECT_TRUE(user.ClickCancelButton()); });
+    window->Auto_Place(nullptr);
+    std::vector<std::pair<int32_t, int32_t>> after;
+    for (TCompRec* c : Items<TCompRec>(CompList)) after.push_back({c->X, c->Y});
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(window->PromptMessage, "") << "no rule check";
+}
+
+TEST_F(Commands, LoadingANameThatIsNoFileAnswersFalse) {
+    ASSERT_TRUE(Open());
+    EXPECT_FALSE(window->PerformLoad());
+}
+
 }  // namespace
 }  // namespace window_test
