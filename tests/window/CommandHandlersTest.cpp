@@ -421,5 +421,27 @@ TEST_F(Commands, LoadingANameThatIsNoFileAnswersFalse) {
     EXPECT_FALSE(window->PerformLoad());
 }
 
+TEST_F(Commands, TheRulesDialogComputesTheConnectivityAgainWhenSmallComponentsJoinTheTree) {
+    ASSERT_TRUE(Open());
+    auto connectivitySteps = [&] {
+        int n = 0;
+        for (const std::string& t : Texts(StatusBoxProgress)) n += t.rfind("Compute Connectivity : ", 0) == 0 ? 1 : 0;
+        return n;
+    };
+    for (bool include : {false, true}) {
+        SCOPED_TRACE(include);
+        client->statuses.clear();
+        DialogDriver driver([&](win::IUserActions& user) {
+            if (include) {
+                EXPECT_TRUE(user.Choose("tabPlaceRule", "Options"));
+                EXPECT_TRUE(user.Click("cbIncDis"));
+            }
+            EXPECT_TRUE(user.Click("bClose"));
+        });
+        window->SetupRules(nullptr);
+        EXPECT_EQ(connectivitySteps() > 0, include);
+    }
+}
+
 }  // namespace
 }  // namespace window_test
