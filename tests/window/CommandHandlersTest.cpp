@@ -443,5 +443,21 @@ TEST_F(Commands, TheRulesDialogComputesTheConnectivityAgainWhenSmallComponentsJo
     }
 }
 
+TEST_F(Commands, EscapeDuringAnAnalysisOnlyAsksItToStop) {
+    ASSERT_TRUE(Open());
+    OriginMode = 1;
+    int escapes = 0;
+    win::Stub_SetPollHook([&](long) {
+        if (escapes++ == 0) window->Escape(nullptr);
+    });
+    window->Anal_Congestion(nullptr);
+    win::Stub_SetPollHook(nullptr);
+    EXPECT_GT(escapes, 0);
+    EXPECT_EQ(OriginMode, 1) << "no cancel of the mode";
+    EXPECT_EQ(CancelRequested, 0) << "dropped at the end of the run";
+    EXPECT_EQ(CongAnalysisDone, 1);
+    OriginMode = 0;
+}
+
 }  // namespace
 }  // namespace window_test
