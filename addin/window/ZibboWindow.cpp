@@ -130,7 +130,7 @@ void TZibboWindow::InitDocument() {
     PromptMessage.clear();
     CoordsMessage.clear();
     Gauge = TGauge{};
-    // The dialogs, in the order the ones that need others come after them.
+    // The dialogs that the window owns; they go with it.
     BtnBottomDlg = vcl::CreateForm<TBtnBottomDlg>(this);
     MemoForm = vcl::CreateForm<TMemoForm>(this);
     CongForm = vcl::CreateForm<TCongForm>(this);
