@@ -24,7 +24,6 @@
 #include "addin/window/ShowHide.h"
 #include "addin/window/ViewOptions.h"
 
-#include <regex>
 
 namespace window_test {
 namespace {
@@ -167,15 +166,20 @@ TEST_F(Commands, ACongestionAnalysisRunsWhatIsNotCurrentAndShowsItsResult) {
     EXPECT_EQ(ShowCongestionMap, 1);
     EXPECT_EQ(ShowFanoutMap, 0);
     const std::string result = Texts(StatusBoxResults).back();
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(result, m,
-                                 std::regex(R"( Congestion - lgth: ( {0,11}\d+), uncon. ( *\d{1,4}|\d{5,}), Compl. >( *\d+))")))
-        << result;
-    EXPECT_EQ(m[1].length(), 12);
-    EXPECT_EQ(std::stoll(m[1]), Rounded(EstimatedLength / UnitScale));
-    EXPECT_EQ(std::stoi(m[2]), UnconnectedCount);
-    EXPECT_EQ(std::stoi(m[3]), CongTryLast->Completion);
-    EXPECT_GE(m[3].length(), 3);
+    // " Congestion - lgth: " L (12 wide) ", uncon. " U (4 or more) ", Compl. >" C (3 or more)
+    const std::string head = " Congestion - lgth: ", uncon = ", uncon. ", completed = ", Compl. >";
+    ASSERT_EQ(result.rfind(head, 0), 0u) << result;
+    const size_t u = result.find(uncon), c = result.find(completed);
+    ASSERT_TRUE(u != std::string::npos && c != std::string::npos && u < c) << result;
+    const std::string length = result.substr(head.size(), u - head.size());
+    const std::string unconnected = result.substr(u + uncon.size(), c - u - uncon.size());
+    const std::string completion = result.substr(c + completed.size());
+    EXPECT_EQ(length.size(), 12u);
+    EXPECT_GE(unconnected.size(), 4u);
+    EXPECT_GE(completion.size(), 3u);
+    EXPECT_EQ(std::stoll(length), Rounded(EstimatedLength / UnitScale));
+    EXPECT_EQ(std::stoi(unconnected), UnconnectedCount);
+    EXPECT_EQ(std::stoi(completion), CongTryLast->Completion);
     EXPECT_EQ(window->PromptMessage, result);
     const int32_t tries = CongTryCount;
     window->Anal_Congestion(nullptr);
