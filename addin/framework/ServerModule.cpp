@@ -10,6 +10,7 @@
 #include "addin/framework/TextUtils.h"
 #include "addin/model/ModelState.h"
 #include "addin/resources/DefaultBitmaps.h"
+#include "addin/rules/RuleSettings.h"
 #include "addin/window/PlacerPanel.h"
 #include "addin/window/ZibboWindow.h"
 #include "platform/vcl/IniFiles.h"
@@ -570,9 +571,13 @@ std::string TServerModule::SendRequestText(int32_t id, uint32_t module, uint32_t
 // ---------------------------------------------------------------- TZibboSrvServerModule
 
 TZibboSrvServerModule::~TZibboSrvServerModule() {
-    // The windows go before the panel and the INI file that they use.
+    // The windows go before the panel and the INI files that they use.
     ShutDown();
     FreePlacerPanel();
+    delete RuleIni;
+    RuleIni = nullptr;
+    delete TecIni;
+    TecIni = nullptr;
 }
 
 void TZibboSrvServerModule::AfterCreate() { CreatePlacerPanel(); }

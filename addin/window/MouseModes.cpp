@@ -87,12 +87,6 @@ TRectangle Grown(const TRectangle& r, int64_t dx, int64_t dy) {
     return TRectangle{ClampToInt32(r.x1 - dx), ClampToInt32(r.y1 - dy), ClampToInt32(r.x2 + dx), ClampToInt32(r.y2 + dy)};
 }
 
-void ForgetAnalyses() {
-    CongAnalysisDone = 0;
-    SpaceAnalysisFanout = 0;
-    SpaceAnalysisValid = 0;
-}
-
 // The drop's prompt head: how the component moves.
 std::string MovePrompt() {
     if (!SlideMode) return "Move/Splash Mode : ";
@@ -849,6 +843,7 @@ void TZibboWindow::Reorganize_Tree(const char*) {
     if (!ModeCommand(true)) return;
     PlaceMode = 0;
     LockMode = 0;
+    PanelHideOutline();
     SetPopup(PlaceMenu);
     EnableItems(PlaceMenu, {ItemRotate, ItemSide, ItemUnplace, ItemPosition}, false);
     ReorganizeTreeMode = 1;

@@ -26,6 +26,12 @@ void ResetPlacementModes() {
 
 namespace tarnvell {
 
+void ForgetAnalyses() {
+    CongAnalysisDone = 0;
+    SpaceAnalysisFanout = 0;
+    SpaceAnalysisValid = 0;
+}
+
 void ClearInteractionState() {
     ResetPlacementModes();
     for (uint8_t* flag : {&SlideMode, &UnlimitedPush, &OriginMode, &ReorganizeTreeMode, &CrossProbeChooseMode,

@@ -29,6 +29,8 @@ extern uint8_t ScreenOffsetPending;
 // flags, origin, tree root and cross-probe modes, a picked component, a
 // started band, a due decoupling step and the panel's advance stay.
 void ResetPlacementModes();
+// The analysis grid and the congestion result are no longer current.
+void ForgetAnalyses();
 // Every mode and the state of a move, a band, a zoom box and the pick
 // list, as before the first document: a new document starts from none of
 // the last one's.

@@ -1,21 +1,27 @@
 #include "addin/window/ZibboWindow.h"
 
+#include "addin/analysis/Advisor.h"
+#include "addin/analysis/CongestionSummary.h"
+#include "addin/analysis/TuneDialog.h"
 #include "addin/board/BoardImport.h"
 #include "addin/board/WriteBack.h"
+#include "addin/display/DialGauge.h"
 #include "addin/display/PickList.h"
-#include "addin/engine/AutoPlace.h"
 #include "addin/engine/Connectivity.h"
 #include "addin/engine/EngineHooks.h"
 #include "addin/engine/PlacementDialogs.h"
 #include "addin/engine/ReferenceTree.h"
-#include "addin/engine/RuleCheck.h"
 #include "addin/framework/HostRequests.h"
 #include "addin/framework/MessageBoxes.h"
-#include "addin/framework/Parameters.h"
 #include "addin/framework/ServerForms.h"
 #include "addin/framework/TextUtils.h"
-#include "addin/model/CongestionGrid.h"
+#include "addin/model/FileUtils.h"
+#include "addin/model/Lookups.h"
 #include "addin/model/ModelState.h"
+#include "addin/rules/AutoClassify.h"
+#include "addin/rules/BoardReport.h"
+#include "addin/rules/ClassEditor.h"
+#include "addin/rules/PlacementRulesDialog.h"
 #include "addin/window/AboutBox.h"
 #include "addin/window/MouseState.h"
 #include "addin/window/PlacerPanel.h"
@@ -24,16 +30,9 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
+#include "platform/winapi/WinApi.h"
 
 namespace tarnvell {
-
-namespace {
-
-// Room of the parameter texts of the host processes run after a write-back.
-constexpr size_t ProcessTextRoom = 256;
-
-}  // namespace
-
 TZibboWindow::TZibboWindow(vcl::TComponent* owner) : TCommonWindow(owner) {
     PaintBox1 = new vcl::TPaintBox(this);
     PaintBox1->SetName("PaintBox1");
@@ -45,6 +44,7 @@ TZibboWindow::TZibboWindow(vcl::TComponent* owner) : TCommonWindow(owner) {
     PaintBox1->OnMouseMove = vcl::Method(this, &TZibboWindow::FormMouseMove);
     PaintBox1->OnMouseUp = vcl::Method(this, &TZibboWindow::FormMouseUp);
     OnResize = vcl::Method(this, &TZibboWindow::FormResize);
+    OnCloseQuery = vcl::Method(this, &TZibboWindow::FormCloseQuery);
 
     auto scrollBar = [this](const char* name, vcl::TScrollBarKind kind, int largeChange) {
         auto* bar = new vcl::TScrollBar(this);
@@ -119,37 +119,92 @@ TZibboWindow::~TZibboWindow() {
 
 uint32_t TZibboWindow::GetPanelHandle() { return GetPlacerPanelHandle(); }
 
+void TZibboWindow::AttachPanel() { AttachPlacerPanel(this); }
+
+bool TZibboWindow::PerformLoad() {
+    const std::string name = GetDocumentName();
+    if (ZibboPanel) ZibboPanel->Show();
+    const win::DWORD attributes = win::GetFileAttributes(name.c_str());
+    return attributes != win::INVALID_FILE_ATTRIBUTES && !(attributes & win::FILE_ATTRIBUTE_DIRECTORY);
+}
+
 void TZibboWindow::InitDocument() {
-    CreatePlacementDialogs(this);
+    CommandParamText.clear();
+    PromptMessage.clear();
+    CoordsMessage.clear();
+    Gauge = TGauge{};
+    // The dialogs that the window owns; they go with it.
+    BtnBottomDlg = vcl::CreateForm<TBtnBottomDlg>(this);
+    MemoForm = vcl::CreateForm<TMemoForm>(this);
+    CongForm = vcl::CreateForm<TCongForm>(this);
+    ContrastForm = vcl::CreateForm<TContrastForm>(this);
+    AdvisorMemo = vcl::CreateForm<TAdvisorMemo>(this);
+    PreferenceForm = vcl::CreateForm<TPreferenceForm>(this);
+    DualListDlg = vcl::CreateForm<TDualListDlg>(this);
+    AutoClassW = vcl::CreateForm<TAutoClassW>(this);
+    MenuPlaceCoo = vcl::CreateForm<TMenuPlaceCoo>(this);
     Show_Hide = vcl::CreateForm<TShow_Hide>(this);
+    ReportForm = vcl::CreateForm<TReportForm>(this);
+    AutoPlaceMenu = vcl::CreateForm<TAutoPlaceMenu>(this);
     AboutBox = vcl::CreateForm<TAboutBox>(this);
     ViewOptForm = vcl::CreateForm<TViewOptForm>(this);
     ViewOptForm->LoadFromIni();
+    SetStatusBox(StatusBoxPrompt, "Transfer Database");
+    PaintBox1->Cursor = vcl::crHourGlass;
     BoardCanvas = &PaintBox1->Canvas();
+    SetCaption("Zibbo");
     // Nothing of an earlier document's modes reaches this one's board.
     ClearInteractionState();
+    ImportFailed = 0;
     ++LongRunDepth;
-    ImportFailed = ImportBoard(vcl::Application) != 0 ? 1 : 0;
+    const bool failed = ImportBoard(vcl::Application) != 0;
     --LongRunDepth;
-    if (ImportFailed) return;
+    if (failed) {
+        // The import has said why; the window only goes.
+        ImportFailed = 1;
+        Close();
+        return;
+    }
     // The import makes both signal layers visible again.
     ViewOptForm->ApplyOptions();
     PcbLink = 1;
     PaintBox1->PopupMenu = Submenu;
+    PreferenceForm->rtCong_disp->SetChecked(false);
+    if (ZibboPanel) {
+        ZibboPanel->jLeng->SetVisible(true);
+        ZibboPanel->bReseTLength->SetVisible(true);
+    }
     BoardName = ExtractFileNameStr(BoardFileName);
+    RuleFileName = ReplaceFileExt("tec", BoardFileName);
+    PreferenceForm->Load();
+    ContrastForm->cobRouter->Items().Clear();
+    for (int32_t i = 0; i <= RouterLast && i < RouterCount; ++i) ContrastForm->cobRouter->Items().Add(RouterTable[i].Name);
+    RouterIndex = 1;
+    CongCapacity = RouterTable[1].Efficiency;
+    ShowFanoutMap = 0;
+    if (AutoClassAtStartUp) {
+        if (NetClassList->Count() == 0) AutoDetectPowerClass();
+        if (DecouplingList->Count() == 0) CreateDecouplingGroups();
+        PreferenceForm->ApplyRules();
+        PreferenceForm->FillPowerClassList();
+    }
     // The order the automatic placement and the panel's tree start from.
     Gauge.Start("Compute Connectivity");
     ComputeConnectivity(nullptr);
     BuildReferenceTree("", nullptr);
     Gauge.Finish();
+    // The panel shows the tree, takes the length as its reference and
+    // follows whether small components are in the tree.
+    PanelShowNewBoard();
     ScreenOffsetPending = 1;
     PaintBox1->Cursor = BoardCursor;
+    if (ShowDrcErrors) menu_DRCClick(this);
+    SetStatusBox(StatusBoxProgress, "Database transfered");
     PcbInSync = 1;
 }
 
 void TZibboWindow::CommandPrologue(bool outline, bool pickList) {
-    // The panel has no outline yet, so there is nothing to show again.
-    (void)outline;
+    if (outline) PanelShowOutline();
     if (pickList && PickListOpen) ClosePickList(PaintBox1->Canvas());
 }
 
@@ -162,98 +217,13 @@ void TZibboWindow::FormPaint(vcl::TObject*) {
     ForgetMarks();
 }
 
-void TZibboWindow::menu_DRCClick(vcl::TObject*) {
-    PaintBox1->Cursor = vcl::crHourGlass;
-    PromptMessage = "Check Placement design rules";
-    vcl::Application->ProcessMessages();
-    if (ShowDrcErrors)
-        CheckAllDRC(&Gauge);
-    else
-        ClearDRCErrors();
-    FormPaint(this);
-    PaintBox1->Cursor = BoardCursor;
-}
-
-void TZibboWindow::Auto_Place(const char*) {
-    // The run pumps messages: meanwhile only Escape and Redraw reach the
-    // window, whoever called this.
-    TWindowBusy busy(this);
-    CommandPrologue(true, true);
-    if (ComponentPicked) return;
-    Gauge.Percent = 0;
-    PlaceMode = 0;
-    LockMode = 0;
-    CancelRequested = 0;
-    if (!AutoPlaceMenu || AutoPlaceMenu->ShowModal() == vcl::mrCancel) return;
-    SetStatusBox(StatusBoxPrompt, "Placing components");
-    vcl::Application->ProcessMessages();
-    Gauge.Start("Placing components (Escape to abort)");
-    PaintBox1->Cursor = vcl::crHourGlass;
-    ++LongRunDepth;
-    RunAutomaticPlacement(BoardCanvas, &Gauge, vcl::Application);
-    --LongRunDepth;
-    Gauge.Finish();
-    PaintBox1->Cursor = BoardCursor;
-    CongAnalysisDone = 0;
-    SpaceAnalysisFanout = 0;
-    SpaceAnalysisValid = 0;
-    CancelRequested = 0;
-    if (LiveCongestion) {
-        BuildCongestionGrid();
-        FillCongestionGrid();
-        UpdateCongestionScore();
-        ViewUpdateCongestionMap(BoardCanvas);
-    }
-    menu_DRCClick(this);
-}
-
-void TZibboWindow::Redraw(const char*) {
-    FormPaint(this);
-    if (Visible()) SetFocus();
-}
-
-void TZibboWindow::Help_about(const char*) {
-    CommandPrologue(true, false);
-    if (AboutBox) AboutBox->ShowModal();
-}
-
-void TZibboWindow::View_Connections(const char*) {
-    CommandPrologue(true, true);
-    if (!Show_Hide) return;
-    if (Show_Hide->ShowModal() != vcl::mrCancel) FormPaint(this);
-    if (ViewOptForm) ViewOptForm->Rats_disp->SetChecked(Show_Hide->Rats_disp->Checked());
-}
-
-void TZibboWindow::View_Options(const char*) {
-    CommandPrologue(true, true);
-    if (!ViewOptForm) return;
-    ViewOptForm->ShowModal();
-    if (ViewOptForm->DrcDisplayChanged) menu_DRCClick(this);
-    if (ViewOptForm->DisplayChanged) FormPaint(this);
-}
-
-void TZibboWindow::Update_PCB(const char*) {
-    CommandPrologue(true, true);
-    if (!PcbLink || !FindPcbDocuments()) {
-        ShowWarningMessage("PCB has been closed, no update possible");
-        return;
-    }
-    SetStatusBox(StatusBoxPrompt, "Updating PCB");
-    Gauge.Start("Updating PCB");
-    Gauge.Percent = 0;
-    if (!UpdatePcb(Gauge)) return;
-    Gauge.Finish();
-    // The host optimises the connections and redraws; its answers are not
-    // looked at.
-    std::string text;
-    SetParameterValue(text, "Optimize", "all");
-    RunServerProcess("PCB:NetList", &text, ProcessTextRoom, 0);
-    text.clear();
-    SetParameterValue(text, "Action", "Redraw");
-    RunServerProcess("PCB:Zoom", &text, ProcessTextRoom, 0);
-    SetStatusBox(StatusBoxPrompt, "PCB has been updated");
-    PcbInSync = 1;
-    ShowInformationMessage("PCB has been updated");
+void TZibboWindow::FormCloseQuery(vcl::TObject*, bool& canClose) {
+    for (int32_t box : {StatusBoxCoordinates, StatusBoxProgress, StatusBoxResults, StatusBoxPrompt}) SetStatusBox(box, "");
+    canClose = true;
+    if (ImportFailed) return;
+    // The lookup shows its own box when the PCB document has gone.
+    if (!PcbInSync && PcbLink && FindPcbDocuments() && ConfirmMessage("Do you want to update the PCB"))
+        Update_PCB(CommandParamText.c_str());
 }
 
 }  // namespace tarnvell

@@ -1,13 +1,13 @@
 // The placement window: the add-in's document window in a host frame.
 //
-// For now its document initialisation makes the window's dialogs, loads
-// the view options, reads the board, computes the connectivity and the
-// placement tree and gives the engine its canvas, a paint box over the
-// whole client area. It runs "Auto_Place", "Redraw", "Update_PCB", the view
-// options, show/hide and about dialogs, and the mouse with its modes, popup
-// menus, zoom and pan and the commands that set them (MouseModes.cpp);
-// every other command keeps the default of its base, which shows the "not
-// implemented" box.
+// Its document initialisation makes the window's dialogs, loads the view
+// options, reads the board and its rule file, computes the connectivity and
+// the placement tree and gives the engine its canvas, a paint box over the
+// whole client area; its close query offers the write-back when the host
+// board lags behind. The commands are in CommandHandlers.cpp, the mouse with
+// its modes, popup menus, zoom and pan and the commands that set them in
+// MouseModes.cpp; "Place_Align", "SetupPrinter" and "View_Tree" keep the
+// default of the base, which shows the "not implemented" box.
 //
 // Mouse contract: a left release on the paint box clicks before it is
 // reported as released; a click acts where the last move left the mouse.
@@ -40,7 +40,27 @@ public:
 
     // The placer panel's window, 0 when there is none.
     uint32_t GetPanelHandle() override;
+    // Shows the panel; True when a file bears the document's name.
+    bool PerformLoad() override;
+    void AttachPanel() override;
     void InitDocument() override;
+
+    void Anal_Congestion(const char* params) override;
+    void Anal_Fanout(const char* params) override;
+    void Anal_Gap(const char* params) override;
+    void Auto_Class(const char* params) override;
+    void Auto_Unplace(const char* params) override;
+    void CrossProbeNotify(const char* params) override;
+    void Help_run(const char* params) override;
+    void Place_Push(const char* params) override;
+    void Remove_DRC(const char* params) override;
+    void SetupRules(const char* params) override;
+    void SetupTune(const char* params) override;
+    void Undo(const char* params) override;
+    void View_DrZibbo(const char* params) override;
+    void View_PlacerTools(const char* params) override;
+    void View_Report(const char* params) override;
+    void View_Summary(const char* params) override;
 
     void Auto_Hole(const char* params) override;
     void Auto_Place(const char* params) override;
@@ -80,6 +100,9 @@ public:
     void PaintBox1Click(vcl::TObject* sender);
     // Keeps ScreenOffset current: measured again at the next move.
     void FormResize(vcl::TObject* sender);
+    // Empties the status boxes and offers the write-back when the host
+    // board lags behind; the window always closes.
+    void FormCloseQuery(vcl::TObject* sender, bool& canClose);
 
     // The popup menus' items.
     void Cancel1Click(vcl::TObject* sender);
@@ -159,6 +182,12 @@ private:
     // while a component hangs on the cursor.
     bool ModeCommand(bool guarded);
     void ArmBand(uint8_t& mode);
+    // A long run that pumps messages: Escape only asks it to stop, and a
+    // request to stop that came meanwhile is dropped at its end.
+    template <class Run>
+    void LongRun(Run run);
+    // The congestion analysis' result line in status box 3 and the prompt.
+    void ShowCongestionResult();
     TIntPoint CrossHairAt{0, 0};
     bool crossHairShown_ = false;
     TIntPoint zoomMarkAt_{0, 0};

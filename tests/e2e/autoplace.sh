@@ -8,8 +8,13 @@ set -euo pipefail
 work="$TV_WORK_DIR"; rm -rf "$work"; mkdir -p "$work"
 # The panel's tree pictures, from the examples.
 printf '[Directories]\nBitMap=%s/\n' "$TV_SOURCE_DIR/examples/bitmaps" >"$work/Tarnivelle98.INI"
-demo="$TV_SOURCE_DIR/examples/demo.board"
+# A copy: the add-in keeps its rule file beside the board.
+mkdir -p "$work/src"; cp "$TV_SOURCE_DIR/examples/demo.board" "$work/src/"
+demo="$work/src/demo.board"
 expected="$TV_SOURCE_DIR/tests/e2e/expected"
+# The placement of the board's own classes: no power class or decoupling
+# groups are made at start-up.
+printf '[Autoclasse]\nStartUp=0\n' >>"$work/Tarnivelle98.INI"
 
 # Large and small parts.
 printf 'dialog TAutoPlaceMenu cbDiscrete=1 ok\nrun Auto_Place\nrun Update_PCB\n' >"$work/place.tvs"
@@ -23,6 +28,7 @@ awk '$1 == "comp" { if ($5 <= 10000000 || $5 >= 50000000 || $6 <= 10000000 || $6
      END { exit bad }' "$work/placed.board"
 grep -v '^status 2: \(Minimize ratsnest\|Compute Connectivity\|Check DRC\) : \|^status 4: Placing : ' "$work/out" >"$work/seen"
 cat >"$work/expected" <<'OUT'
+status 4: Transfer Database
 status 2: Get nets
 status 2: Get components
 progress Reading components 0/100
@@ -31,6 +37,10 @@ status 2: Get free primitives
 progress Minimize ratsnest 0/34
 status 2: Initialisation
 progress Compute Connectivity 0/100
+status 2: Updating Panel
+status 2: 
+progress Check DRC 0/100
+status 2: Database transfered
 status 4: Placing components
 progress Placing components (Escape to abort) 0/100
 progress Check DRC 0/100

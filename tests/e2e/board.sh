@@ -4,7 +4,9 @@
 # exit code 2 and the editor's message.
 set -euo pipefail
 work="$TV_WORK_DIR"; rm -rf "$work"; mkdir -p "$work"
-examples="$TV_SOURCE_DIR/examples"
+# Copies: the add-in keeps its rule file beside the board.
+mkdir -p "$work/src"; cp "$TV_SOURCE_DIR"/examples/*.board "$work/src/"
+examples="$work/src"
 
 # A board in the written form comes back byte for byte.
 "$TERVANIC" --windir "$work" "$examples/all-records.board" --save "$work/all.board" >"$work/out" 2>"$work/err"

@@ -11,7 +11,9 @@ work="$TV_WORK_DIR"; rm -rf "$work"; mkdir -p "$work"
 printf '[Directories]\nBitMap=%s/\n' "$TV_SOURCE_DIR/examples/bitmaps" >"$work/Tarnivelle98.INI"
 box='box Qon/Client: Command Not Implemented In This Release / Command Id : Place_Align / Description : Align components / '
 
-for board in "" "$TV_SOURCE_DIR/examples/demo.board"; do
+# A copy: the add-in keeps its rule file beside the board.
+cp "$TV_SOURCE_DIR/examples/demo.board" "$work/demo.board"
+for board in "" "$work/demo.board"; do
   "$TERVANIC" --windir "$work" --trace --run Place_Align --run No_Such_Command --run place_align $board \
     >"$work/out" 2>"$work/err"
   { [ -n "$board" ] || echo "box Qon/Client Error: No PCB is currently open in Client."; printf '%s\n%s\n' "$box" "$box"; } |

@@ -5,7 +5,9 @@
 # puts it back, and Update_PCB writes the one move to the host's board.
 set -euo pipefail
 work="$TV_WORK_DIR"; rm -rf "$work"; mkdir -p "$work"
-demo="$TV_SOURCE_DIR/examples/demo.board"
+# A copy: the add-in keeps its rule file beside the board.
+mkdir -p "$work/src"; cp "$TV_SOURCE_DIR/examples/demo.board" "$work/src/"
+demo="$work/src/demo.board"
 
 # At this window's view a pixel is 5 mil; U4 stands at (3000, 2300) mil,
 # near the pixel (600, 140).

@@ -12,7 +12,7 @@ cat >"$work/ok.tvs" <<'SCRIPT'
 # every action the host knows
 answer yes
 escape-after 2
-run Auto_Unplace Kind = DRC | X = 10
+run SetupPrinter Kind = DRC | X = 10
 key Escape
 key Enter
 key F1
@@ -33,8 +33,9 @@ for needle in "ok.tvs:9: dialog TAutoPlaceMenu: no such dialog was shown" \
 done
 # the commands reach the add-in's window in their order (Escape and Enter,
 # which the host takes as its shortcuts, cancel and click there, which on
-# this board shows nothing)
-[ "$(LC_ALL=C sed -n 's/^box Qon\/Client: Command Not Implemented In This Release \/ Command Id : \([A-Za-z_]*\) .*/\1/p' "$work/out" | tr '\n' ' ')" = "Auto_Unplace View_Tree " ] ||
+# this board shows nothing); SetupPrinter and View_Tree are among the
+# commands that still have no handler of their own
+[ "$(LC_ALL=C sed -n 's/^box Qon\/Client: Command Not Implemented In This Release \/ Command Id : \([A-Za-z_]*\) .*/\1/p' "$work/out" | tr '\n' ' ')" = "SetupPrinter View_Tree " ] ||
   { echo "unexpected boxes:"; cat "$work/out"; exit 1; }
 # --save and the script's save wrote the host's board back
 grep -v '^#' "$board" | cmp - "$work/s.pcb"

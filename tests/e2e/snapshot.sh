@@ -3,7 +3,9 @@
 # its size; a picture that cannot be written ends the run with exit code 2.
 set -euo pipefail
 work="$TV_WORK_DIR"; rm -rf "$work"; mkdir -p "$work"
-examples="$TV_SOURCE_DIR/examples"
+# Copies: the add-in keeps its rule file beside the board.
+mkdir -p "$work/src"; cp "$TV_SOURCE_DIR"/examples/*.board "$work/src/"
+examples="$work/src"
 
 # The width and height of a PNG, from its header.
 png_size() {

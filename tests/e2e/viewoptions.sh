@@ -5,7 +5,9 @@
 # about box are shown.
 set -euo pipefail
 work="$TV_WORK_DIR"; rm -rf "$work"; mkdir -p "$work"
-demo="$TV_SOURCE_DIR/examples/demo.board"
+# A copy: the add-in keeps its rule file beside the board.
+mkdir -p "$work/src"; cp "$TV_SOURCE_DIR/examples/demo.board" "$work/src/"
+demo="$work/src/demo.board"
 
 cat >"$work/options.tvs" <<'SCRIPT'
 dialog TViewOptForm Top_Disp=0 rgGrid=Dots ok

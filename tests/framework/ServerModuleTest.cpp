@@ -558,7 +558,8 @@ TEST_F(ServerModuleTest, TheKindTarnVellInAnyCaseOpensAPlacementWindowInTheFrame
         EXPECT_EQ(static_cast<uint32_t>(o.numbers[0]), w->Handle());
         EXPECT_EQ(win::GetParent(w->Handle()), frameA);
         EXPECT_EQ(win::GetClassNameStr(w->Handle()), "ServerWindowForm");
-        EXPECT_TRUE(w->Visible());
+        // There is no board in the editor: the failed import closes it.
+        EXPECT_FALSE(w->Visible());
         EXPECT_EQ(w->FrameWindow, frameA);
         EXPECT_EQ(w->Owner(), vcl::Application);
         // No bitmap files: the host's standard bitmap stays, the icon is none.

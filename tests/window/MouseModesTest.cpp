@@ -33,6 +33,7 @@ class MouseModes : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
+        NoClassesAtStartUp();
         ASSERT_TRUE(Open());
         window->FormPaint(window);
         Move(300, 200);  // the first move only measures the screen offset

@@ -33,7 +33,9 @@ class PlacerPanelTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        WriteIni("[Directories]\nBitMap=" + testing_support::ExamplePath("bitmaps") + "/\n");
+        // The board's own classes only: no power class or decoupling groups
+        // made at start-up.
+        WriteIni("[Directories]\nBitMap=" + testing_support::ExamplePath("bitmaps") + "/\n[Autoclasse]\nStartUp=0\n");
         CreatePlacerPanel();
         panel = ZibboPanel;
         ASSERT_TRUE(Open());

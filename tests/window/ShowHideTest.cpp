@@ -15,6 +15,7 @@ class ShowHide : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
+        NoClassesAtStartUp();
         ASSERT_TRUE(Open());
         dialog = tarnvell::Show_Hide;
         ASSERT_NE(dialog, nullptr);
@@ -59,13 +60,15 @@ TEST_F(ShowHide, EachPageListsItsRecordsByNameWithItsCaptionAndFourthSection) {
 }
 
 TEST_F(ShowHide, HideAllThenShowAllSharesItsValueAcrossPagesAndSparesPowerNets) {
+    // The rules applied at start-up set the power nets' own state.
+    const uint8_t gnd = Net("GND")->InRatsnest;
     Show("Nets", [&](win::IUserActions& user) {
         EXPECT_EQ(user.Value("bSelAll"), "Hide All");
         EXPECT_TRUE(user.Click("bSelAll"));
         EXPECT_EQ(user.Value("bSelAll"), "Show All");
     });
     EXPECT_EQ(Net("D0")->InRatsnest, 0);
-    EXPECT_EQ(Net("GND")->InRatsnest, 1) << "a net of a power-named class";
+    EXPECT_EQ(Net("GND")->InRatsnest, gnd) << "a net of a power-named class";
     EXPECT_EQ(Net("XTAL1")->InRatsnest, 0);
     // The next click, on another page, shows.
     Show("Net classes", [&](win::IUserActions& user) { EXPECT_TRUE(user.Click("bSelAll")); });
@@ -108,6 +111,7 @@ TEST_F(ShowHide, TogglingAComponentHidesItsSignalNetsOnlyAndShowsTheirClasses) {
     EXPECT_FALSE(ComponentNetsAllVisible(u1));
     std::vector<uint8_t> trees;
     for (TNetRec* n : {Net("D0"), Net("GND"), Net("XTAL1")}) trees.push_back(n->TreeBuilt);
+    const uint8_t gnd = Net("GND")->InRatsnest;
     Show("Components", [&](win::IUserActions& user) {
         user.Choose("DrawGrid", std::to_string(RowOf("U1")));
         dialog->ToggleRow();
@@ -122,7 +126,7 @@ TEST_F(ShowHide, TogglingAComponentHidesItsSignalNetsOnlyAndShowsTheirClasses) {
     EXPECT_EQ(u1->RatsnestVisible, 0);
     EXPECT_EQ(Net("D0")->InRatsnest, 0);
     EXPECT_EQ(Net("XTAL1")->InRatsnest, 0);
-    EXPECT_EQ(Net("GND")->InRatsnest, 1) << "power-named and plane nets keep theirs";
+    EXPECT_EQ(Net("GND")->InRatsnest, gnd) << "power-named and plane nets keep theirs";
     EXPECT_EQ(bus->Display, 1);
     std::vector<uint8_t> after;
     for (TNetRec* n : {Net("D0"), Net("GND"), Net("XTAL1")}) after.push_back(n->TreeBuilt);

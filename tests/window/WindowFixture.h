@@ -92,18 +92,25 @@ protected:
         editor.reset();
         ProgramIniTest::TearDown();
     }
-    // Opens the window on the board; false when the import failed.
+    // Opens the window on a copy of the board in the test's folder, where
+    // its rule file and reports go; false when the import failed.
     bool Open(const std::string& board = testing_support::ExamplePath("demo.board")) {
-        editor->Load(board);
-        BoardFileName = board;
+        boardPath = folder + "/" + std::filesystem::path(board).filename().string();
+        if (std::filesystem::exists(board))
+            std::filesystem::copy_file(board, boardPath, std::filesystem::copy_options::overwrite_existing);
+        editor->Load(boardPath);
+        BoardFileName = boardPath;
         window = vcl::CreateForm<TZibboWindow>(vcl::Application);
         window->SetBounds(-1, -1, 582, 410);
         window->Show();
         window->InitDocument();
         return !window->ImportFailed;
     }
+    // Start-up without the automatic power class and decoupling groups.
+    void NoClassesAtStartUp() { WriteIni("[Autoclasse]\nStartUp=0\n"); }
     std::unique_ptr<testing_support::LoadedEditor> editor;
     TZibboWindow* window = nullptr;
+    std::string boardPath;
 };
 
 }  // namespace window_test
