@@ -1,6 +1,7 @@
 #include "addin/engine/PlacementDialogs.h"
 
 #include "addin/engine/PlaceOptions.h"
+#include "addin/framework/FormBuilding.h"
 #include "addin/framework/MessageBoxes.h"
 #include "addin/framework/TextUtils.h"
 #include "addin/model/Lookups.h"
@@ -24,31 +25,11 @@ namespace {
 // The model's sentinel range: a typed coordinate beyond it is refused.
 constexpr int64_t CoordinateLimit = 1000000000;
 
-template <class T>
-T* Add(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name, int left, int top, int width, int height,
-       std::string_view caption = {}) {
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    if (!caption.empty()) c->SetCaption(caption);
-    return c;
-}
-
-void Items(vcl::TStringList& list, std::initializer_list<const char*> items) {
-    for (const char* item : items) list.Add(item);
-}
-
 vcl::TButton* DialogButton(vcl::TButton* b, vcl::TModalResult result, bool isDefault, bool isCancel) {
     b->ModalResult = result;
     b->Default = isDefault;
     b->Cancel = isCancel;
     return b;
-}
-
-template <class T>
-void Forget(T*& global, const T* form) {
-    if (global == form) global = nullptr;
 }
 
 void Bold(vcl::TForm* form) { form->Font().SetStyle(vcl::TFontStyles{vcl::fsBold}); }
@@ -68,35 +49,35 @@ TAutoPlaceMenu::TAutoPlaceMenu(vcl::TComponent* owner) : TMyForm(owner) {
     SetClientWidth(338);
     SetClientHeight(232);
 
-    gbComponents = Add<vcl::TGroupBox>(this, this, "gbComponents", 8, 8, 156, 92, "Components to place");
-    cbLarge = Add<vcl::TCheckBox>(this, gbComponents, "cbLarge", 12, 20, 130, 17, "Large");
+    gbComponents = AddControl<vcl::TGroupBox>(this, this, "gbComponents", 8, 8, 156, 92, "Components to place");
+    cbLarge = AddControl<vcl::TCheckBox>(this, gbComponents, "cbLarge", 12, 20, 130, 17, "Large");
     cbLarge->SetChecked(true);
-    cbDiscrete = Add<vcl::TCheckBox>(this, gbComponents, "cbDiscrete", 12, 42, 130, 17, "Small");
-    cbDecoup = Add<vcl::TCheckBox>(this, gbComponents, "cbDecoup", 12, 64, 130, 17, "Decap");
+    cbDiscrete = AddControl<vcl::TCheckBox>(this, gbComponents, "cbDiscrete", 12, 42, 130, 17, "Small");
+    cbDecoup = AddControl<vcl::TCheckBox>(this, gbComponents, "cbDecoup", 12, 64, 130, 17, "Decap");
 
-    rgPost = Add<vcl::TRadioGroup>(this, this, "rgPost", 174, 8, 156, 92, "Post placement");
-    Items(rgPost->Items(), {"None", "Spread", "Shrink"});
+    rgPost = AddControl<vcl::TRadioGroup>(this, this, "rgPost", 174, 8, 156, 92, "Post placement");
+    AddItems(rgPost->Items(), {"None", "Spread", "Shrink"});
     rgPost->SetItemIndex(0);
-    rgAlgo = Add<vcl::TRadioGroup>(this, this, "rgAlgo", 8, 108, 156, 80, "Algorithm");
-    Items(rgAlgo->Items(), {"Best time", "Best placement"});
+    rgAlgo = AddControl<vcl::TRadioGroup>(this, this, "rgAlgo", 8, 108, 156, 80, "Algorithm");
+    AddItems(rgAlgo->Items(), {"Best time", "Best placement"});
     rgAlgo->SetItemIndex(1);
 
-    gbErrors = Add<vcl::TGroupBox>(this, this, "gbErrors", 174, 108, 156, 80, "Allow errors");
-    cbEClear = Add<vcl::TCheckBox>(this, gbErrors, "cbEClear", 12, 18, 140, 17, "Component clearance");
-    cbEColl = Add<vcl::TCheckBox>(this, gbErrors, "cbEColl", 12, 38, 140, 17, "Component collision");
-    cbEKeepout = Add<vcl::TCheckBox>(this, gbErrors, "cbEKeepout", 12, 58, 140, 17, "Keepout");
+    gbErrors = AddControl<vcl::TGroupBox>(this, this, "gbErrors", 174, 108, 156, 80, "Allow errors");
+    cbEClear = AddControl<vcl::TCheckBox>(this, gbErrors, "cbEClear", 12, 18, 140, 17, "Component clearance");
+    cbEColl = AddControl<vcl::TCheckBox>(this, gbErrors, "cbEColl", 12, 38, 140, 17, "Component collision");
+    cbEKeepout = AddControl<vcl::TCheckBox>(this, gbErrors, "cbEKeepout", 12, 58, 140, 17, "Keepout");
 
-    eExtraSpace = Add<vcl::TEdit>(this, this, "eExtraSpace", 8, 200, 40, 21, "50");
+    eExtraSpace = AddControl<vcl::TEdit>(this, this, "eExtraSpace", 8, 200, 40, 21, "50");
     eExtraSpace->SetVisible(false);
-    PlaceBtn = DialogButton(Add<vcl::TButton>(this, this, "PlaceBtn", 174, 198, 75, 25, "Place"), vcl::mrOk, true, false);
+    PlaceBtn = DialogButton(AddControl<vcl::TButton>(this, this, "PlaceBtn", 174, 198, 75, 25, "Place"), vcl::mrOk, true, false);
     CancelBtn =
-        DialogButton(Add<vcl::TButton>(this, this, "CancelBtn", 255, 198, 75, 25, "Cancel"), vcl::mrCancel, false, true);
+        DialogButton(AddControl<vcl::TButton>(this, this, "CancelBtn", 255, 198, 75, 25, "Cancel"), vcl::mrCancel, false, true);
 
     OnCreate = vcl::Method(this, &TAutoPlaceMenu::FormCreate);
     OnClose = vcl::Method(this, &TAutoPlaceMenu::FormClose);
 }
 
-TAutoPlaceMenu::~TAutoPlaceMenu() { Forget(AutoPlaceMenu, this); }
+TAutoPlaceMenu::~TAutoPlaceMenu() { ForgetForm(AutoPlaceMenu, this); }
 
 void TAutoPlaceMenu::FormCreate(vcl::TObject*) { eExtraSpace->SetText(std::to_string(ExtraSpacePercent)); }
 
@@ -132,14 +113,14 @@ TBtnBottomDlg::TBtnBottomDlg(vcl::TComponent* owner) : TMyForm(owner) {
     vcl::TImage** images[3] = {&BiPict1, &BiPict2, &BiPict3};
     const char* names[3] = {"BiPict1", "BiPict2", "BiPict3"};
     for (int k = 0; k < 3; ++k) {
-        vcl::TImage* image = Add<vcl::TImage>(this, this, names[k], 94, 16, 96, 64);
+        vcl::TImage* image = AddControl<vcl::TImage>(this, this, names[k], 94, 16, 96, 64);
         PaintDropPicture(image->Picture().Bitmap(), pictures[k]);
         image->SetVisible(k == 0);
         *images[k] = image;
     }
 
     auto button = [&](const char* name, int left, const char* caption, TDropGlyph glyph) {
-        auto* b = Add<vcl::TBitBtn>(this, this, name, left, 104, 84, 27, caption);
+        auto* b = AddControl<vcl::TBitBtn>(this, this, name, left, 104, 84, 27, caption);
         PaintDropGlyph(b->Glyph(), glyph);
         return b;
     };
@@ -154,7 +135,7 @@ TBtnBottomDlg::TBtnBottomDlg(vcl::TComponent* owner) : TMyForm(owner) {
     OnActivate = vcl::Method(this, &TBtnBottomDlg::FormActivate);
 }
 
-TBtnBottomDlg::~TBtnBottomDlg() { Forget(BtnBottomDlg, this); }
+TBtnBottomDlg::~TBtnBottomDlg() { ForgetForm(BtnBottomDlg, this); }
 
 void TBtnBottomDlg::ShowPushResult(bool allPushedClear) {
     BiPict1->SetVisible(allPushedClear);
@@ -182,27 +163,27 @@ TMenuPlaceCoo::TMenuPlaceCoo(vcl::TComponent* owner) : TMyForm(owner) {
     SetClientWidth(292);
     SetClientHeight(184);
 
-    lbPosX = Add<vcl::TLabel>(this, this, "lbPosX", 12, 16, 24, 16, "X :");
-    ePosX = Add<vcl::TEdit>(this, this, "ePosX", 44, 12, 96, 21);
-    lbPosY = Add<vcl::TLabel>(this, this, "lbPosY", 12, 48, 24, 16, "Y :");
-    ePosY = Add<vcl::TEdit>(this, this, "ePosY", 44, 44, 96, 21);
-    lbSide = Add<vcl::TLabel>(this, this, "lbSide", 156, 16, 40, 16, "Side");
-    cbSide = Add<vcl::TComboBox>(this, this, "cbSide", 200, 12, 80, 21);
+    lbPosX = AddControl<vcl::TLabel>(this, this, "lbPosX", 12, 16, 24, 16, "X :");
+    ePosX = AddControl<vcl::TEdit>(this, this, "ePosX", 44, 12, 96, 21);
+    lbPosY = AddControl<vcl::TLabel>(this, this, "lbPosY", 12, 48, 24, 16, "Y :");
+    ePosY = AddControl<vcl::TEdit>(this, this, "ePosY", 44, 44, 96, 21);
+    lbSide = AddControl<vcl::TLabel>(this, this, "lbSide", 156, 16, 40, 16, "Side");
+    cbSide = AddControl<vcl::TComboBox>(this, this, "cbSide", 200, 12, 80, 21);
     cbSide->Style = vcl::csDropDownList;
-    Items(cbSide->Items(), {"Top", "Bottom"});
+    AddItems(cbSide->Items(), {"Top", "Bottom"});
     cbSide->SetItemIndex(0);
-    lbAngle = Add<vcl::TLabel>(this, this, "lbAngle", 156, 48, 40, 16, "Angle");
-    cbAngle = Add<vcl::TComboBox>(this, this, "cbAngle", 200, 44, 80, 21);
+    lbAngle = AddControl<vcl::TLabel>(this, this, "lbAngle", 156, 48, 40, 16, "Angle");
+    cbAngle = AddControl<vcl::TComboBox>(this, this, "cbAngle", 200, 44, 80, 21);
     cbAngle->Style = vcl::csDropDownList;
-    Items(cbAngle->Items(), {"0", "90", "180", "270"});
+    AddItems(cbAngle->Items(), {"0", "90", "180", "270"});
     cbAngle->SetItemIndex(0);
-    rbPlaceType = Add<vcl::TRadioGroup>(this, this, "rbPlaceType", 12, 76, 268, 56, "Place Type");
+    rbPlaceType = AddControl<vcl::TRadioGroup>(this, this, "rbPlaceType", 12, 76, 268, 56, "Place Type");
     rbPlaceType->Columns = 2;
-    Items(rbPlaceType->Items(), {"Absolute", "Relative"});
+    AddItems(rbPlaceType->Items(), {"Absolute", "Relative"});
     rbPlaceType->SetItemIndex(0);
-    OKBtn = DialogButton(Add<vcl::TButton>(this, this, "OKBtn", 64, 146, 75, 25, "OK"), vcl::mrOk, true, false);
+    OKBtn = DialogButton(AddControl<vcl::TButton>(this, this, "OKBtn", 64, 146, 75, 25, "OK"), vcl::mrOk, true, false);
     CancelBtn =
-        DialogButton(Add<vcl::TButton>(this, this, "CancelBtn", 152, 146, 75, 25, "Cancel"), vcl::mrCancel, false, true);
+        DialogButton(AddControl<vcl::TButton>(this, this, "CancelBtn", 152, 146, 75, 25, "Cancel"), vcl::mrCancel, false, true);
 
     ePosX->OnExit = vcl::Method(this, &TMenuPlaceCoo::ePosXExit);
     ePosY->OnExit = vcl::Method(this, &TMenuPlaceCoo::ePosYExit);
@@ -211,7 +192,7 @@ TMenuPlaceCoo::TMenuPlaceCoo(vcl::TComponent* owner) : TMyForm(owner) {
     OnActivate = vcl::Method(this, &TMenuPlaceCoo::FormActivate);
 }
 
-TMenuPlaceCoo::~TMenuPlaceCoo() { Forget(MenuPlaceCoo, this); }
+TMenuPlaceCoo::~TMenuPlaceCoo() { ForgetForm(MenuPlaceCoo, this); }
 
 void TMenuPlaceCoo::FormActivate(vcl::TObject*) {
     const bool relative = rbPlaceType->ItemIndex() == 1;
