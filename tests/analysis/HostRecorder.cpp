@@ -2,7 +2,6 @@
 
 #include "addin/framework/RouterInterface.h"
 #include "addin/framework/RouterMessage.h"
-#include "platform/winapi/WinApi.h"
 
 namespace testing_support {
 
@@ -11,11 +10,6 @@ HostRecorder* Current = nullptr;
 }
 
 HostRecorder::HostRecorder() {
-    tarnvell::RouterShutDown = false;
-    tarnvell::RouterLibrary = win::LoadLibrary("Dovrel32.DLL");
-    tarnvell::BindRouter();
-    server_ = std::make_unique<tarnvell::TZibboSrvServerModule>();
-    server_->Start();
     Current = this;
     client_ = tarnvell::Router_RegisterModule("Client", ClientCallback, 0);
     spread_ = tarnvell::Router_RegisterModule("Spread", SpreadCallback, 0);
@@ -25,10 +19,6 @@ HostRecorder::~HostRecorder() {
     tarnvell::Router_DeRegisterModule(spread_);
     tarnvell::Router_DeRegisterModule(client_);
     Current = nullptr;
-    server_.reset();
-    win::FreeLibrary(tarnvell::RouterLibrary);
-    tarnvell::RouterLibrary = 0;
-    tarnvell::BindRouter();
 }
 
 int32_t HostRecorder::ClientCallback(uint32_t message) { return Current ? Current->Record("Client", message) : 6; }

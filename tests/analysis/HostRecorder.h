@@ -3,10 +3,9 @@
 // process they are asked to run.
 #pragma once
 
-#include "addin/framework/ServerModule.h"
+#include "tests/support/RouterSession.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,7 @@ private:
     static int32_t ClientCallback(uint32_t message);
     static int32_t SpreadCallback(uint32_t message);
 
-    std::unique_ptr<tarnvell::TZibboSrvServerModule> server_;
+    RouterSession router_;
     uint32_t client_ = 0;
     uint32_t spread_ = 0;
 };

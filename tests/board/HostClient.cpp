@@ -3,7 +3,6 @@
 #include "addin/framework/HostRequests.h"
 #include "addin/framework/RouterInterface.h"
 #include "addin/framework/RouterMessage.h"
-#include "platform/winapi/WinApi.h"
 
 namespace testing_support {
 
@@ -16,11 +15,6 @@ int32_t Callback(uint32_t message) { return Current ? Current->Handle(message) :
 }  // namespace
 
 HostClient::HostClient() {
-    tarnvell::RouterShutDown = false;
-    tarnvell::RouterLibrary = win::LoadLibrary("Dovrel32.DLL");
-    tarnvell::BindRouter();
-    server_ = std::make_unique<tarnvell::TZibboSrvServerModule>();
-    server_->Start();
     Current = this;
     module_ = tarnvell::Router_RegisterModule("Client", Callback, 0);
 }
@@ -28,10 +22,6 @@ HostClient::HostClient() {
 HostClient::~HostClient() {
     tarnvell::Router_DeRegisterModule(module_);
     Current = nullptr;
-    server_.reset();
-    win::FreeLibrary(tarnvell::RouterLibrary);
-    tarnvell::RouterLibrary = 0;
-    tarnvell::BindRouter();
 }
 
 std::vector<std::string> HostClient::ProgressTexts() const {

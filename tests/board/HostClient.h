@@ -4,10 +4,9 @@
 // answers the document list.
 #pragma once
 
-#include "addin/framework/ServerModule.h"
+#include "tests/support/RouterSession.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,7 +37,7 @@ public:
     int32_t Handle(uint32_t message);
 
 private:
-    std::unique_ptr<tarnvell::TZibboSrvServerModule> server_;
+    RouterSession router_;
     uint32_t module_ = 0;
 };
 
