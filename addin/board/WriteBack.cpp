@@ -73,11 +73,18 @@ void PlaceHostComponent(TPcbComponent& host, const TCompRec* comp) {
     }
 }
 
-// A component that was only locked or unlocked keeps the host's own
-// placement, as fine as the host holds it.
-void WriteComponent(const TCompRec* comp, bool moved) {
+// The host component as it stands now, compared in model terms: one whose
+// placement already reads as the model's keeps the host's own, as fine as
+// the host holds it, and one that differs in nothing is not written.
+void WriteComponent(const TCompRec* comp) {
     TPcbComponent host(comp->HostHandle);
     host.Query(sdk::PcbQuery_Read);
+    const bool bottom = host.OnBottom();
+    const bool moved = HostToModelX(host.X) != comp->X || HostToModelY(host.Y) != comp->Y ||
+                       HostComponentRotation(host.Rotation, bottom) != comp->Rotation ||
+                       bottom != (comp->Bottom != 0);
+    const bool relocked = FixedFromMovable(host.Movable()) != comp->Fixed;
+    if (!moved && !relocked) return;
     if (moved) PlaceHostComponent(host, comp);
     host.FlagByte = MovableFromFixed(comp->Fixed);
     host.Query(sdk::PcbQuery_Update);
@@ -149,9 +156,7 @@ bool UpdatePcb(TGauge& gauge) {
         gauge.Percent = CompCount > 0 ? static_cast<int32_t>(i * 100 / CompCount) : 0;
         gauge.Update();
         ++i;
-        if (!liveComponents.count(comp->HostHandle)) continue;
-        const bool moved = MovedSinceRead(comp);
-        if (moved || LockChangedSinceRead(comp)) WriteComponent(comp, moved);
+        if (liveComponents.count(comp->HostHandle)) WriteComponent(comp);
     }
     const THandleSet liveClasses = LiveObjects(sdk::PcbKind_Class);
     for (TCompClassRec* cls : Items<TCompClassRec>(CompClassList))

@@ -3,10 +3,14 @@
 //
 // Contract:
 // - UpdatePcb writes nothing unless the host's current board is still the
-//   imported one. It writes a component only when its position, rotation,
-//   side or lock state differs from what the import read, and its placement
-//   only when one of the first three does, so a component that did not move
-//   keeps the host's own coordinates and angle, finer than the model's.
+//   imported one. It reads every component from the host as it stands at
+//   the write-back and writes it only when its position, rotation, side or
+//   lock state, read in model terms, differs from the model's, and its
+//   placement only when one of the first three does, so that a component
+//   that already stands where the model has it keeps the host's own
+//   coordinates and angle, finer than the model's. Afterwards the host holds
+//   the model's placement of every component still on its board, and the
+//   board is marked in sync.
 //   Every class of the model is written: a host class
 //   gets the model's name (cut to 20 characters) and members; a class
 //   without one gets a new host class, whose handle the model keeps.

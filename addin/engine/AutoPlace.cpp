@@ -101,7 +101,10 @@ public:
         }
         EndTime = Now();
         if (!CancelRequested) PostPlacement(o.PostPlacement);
-        return Finish(true);
+        const bool stopped = CancelRequested;
+        Finish(true);
+        if (!stopped) ReportUnplaced();
+        return true;
     }
 
 private:
@@ -281,6 +284,25 @@ private:
             }
         }
         ReleaseWindowList(canvas_, false);
+    }
+
+    // Movable components the run leaves unplaced are named once, so that a
+    // part that found no place is not taken for placed.
+    static void ReportUnplaced() {
+        constexpr int Named = 10;
+        int count = 0;
+        std::string names;
+        for (const TCompRec* c : Items<TCompRec>(CompList)) {
+            if (c->Placed || c->Fixed) continue;
+            if (count < Named) names += (count ? ", " : "") + c->Designator;
+            ++count;
+        }
+        if (count == 0) return;
+        std::string text = std::to_string(count) + (count == 1 ? " component is" : " components are") +
+                           " still unplaced : " + names;
+        if (count > Named) text += " and " + std::to_string(count - Named) + " more";
+        text += ".\nThe placer panel's \"Unplaced\" view lists them all.";
+        ShowInformationMessage(text);
     }
 
     // Whether the run went through or Escape stopped it: every net a tree

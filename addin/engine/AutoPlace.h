@@ -28,6 +28,9 @@
 // - The margin search stops at a positive multiple of the clearance step:
 //   the step itself when nothing counts toward the covered area or the
 //   board has no area, and never beyond the board's larger side.
+// - A run that ends without Escape and leaves movable components unplaced
+//   says so in one information box: their count, the first ten
+//   designators and the panel's view that lists them all.
 // - The engine never moves a fixed component. No undo slot is opened but
 //   the post placement shrink's own. Every placement change goes through
 //   ChangeCompPlacement, so the live grid stays whole; the caller rebuilds

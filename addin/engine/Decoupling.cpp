@@ -1,6 +1,7 @@
 #include "addin/engine/Decoupling.h"
 
 #include "addin/board/Gauge.h"
+#include "addin/engine/BoardOutline.h"
 #include "addin/engine/EngineHooks.h"
 #include "addin/engine/LivePlacement.h"
 #include "addin/engine/MoveState.h"
@@ -172,9 +173,14 @@ void PumpMessages(TDecapPhase& phase) {
     if (phase.Application) phase.Application->ProcessMessages();
 }
 
+// The rectangle lies inside the board rectangle and the outline.
+bool OnTheBoard(const TCompRec* c, const TBoardOutline& outline) {
+    return RectInside(c->Rect, BoardRect) && outline.Holds(c->Rect);
+}
+
 // One capacitor of the phase: at its site, refused there, or left as it was
 // when no target is left.
-void PlaceCapacitor(TDecapPhase& phase, TCompRec* cap, TDecapTargets* targets) {
+void PlaceCapacitor(TDecapPhase& phase, TCompRec* cap, TDecapTargets* targets, const TBoardOutline& outline) {
     ViewEraseComponent(cap, phase.Canvas);
     int32_t x = 0, y = 0;
     if (FindDecapSite(phase.Canvas, x, y, false, targets)) {
@@ -182,23 +188,25 @@ void PlaceCapacitor(TDecapPhase& phase, TCompRec* cap, TDecapTargets* targets) {
         ChangeCompPlacement(
             cap, [](TCompRec* c) { c->Placed = 1; }, false);
         ++target->DecapCount;
+        bool allowed = true;
         if (CollectConflicts(cap)) {
             const bool resolved = RuleResolveByMoving(cap, phase.Canvas);
             x = cap->X;
             y = cap->Y;
-            const bool allowed = resolved || ConflictsAllowed();
+            allowed = resolved || ConflictsAllowed();
             ClearConflicts();
-            if (!allowed) {
-                ChangeCompPlacement(
-                    cap,
-                    [](TCompRec* c) {
-                        PlaceComponent(c, MoveStartX, MoveStartY, MoveStartRotation, MoveStartSide);
-                        c->Placed = 0;
-                    },
-                    false);
-                --target->DecapCount;
-                return;
-            }
+        }
+        // A capacitor off the board breaks more than any allowed error.
+        if (!allowed || !OnTheBoard(cap, outline)) {
+            ChangeCompPlacement(
+                cap,
+                [](TCompRec* c) {
+                    PlaceComponent(c, MoveStartX, MoveStartY, MoveStartRotation, MoveStartSide);
+                    c->Placed = 0;
+                },
+                false);
+            --target->DecapCount;
+            return;
         }
         target->Mark = 1;
         ++phase.PlacedCount;
@@ -271,6 +279,7 @@ void CommitDecap() {
 void PlaceDecouplingCapacitors(TDecapPhase& phase) {
     TDecapTargets index;
     TDecapTargets* targets = indexed ? &index : nullptr;
+    const TBoardOutline outline = TBoardOutline::FromKeepOuts();
     for (int g = 0; DecouplingList && g < DecouplingList->Count() && !CancelRequested; ++g) {
         const TCompClassRec* group = DecouplingList->At<TCompClassRec>(g);
         for (int m = 0; m < group->Members.Count(); ++m) {
@@ -281,7 +290,7 @@ void PlaceDecouplingCapacitors(TDecapPhase& phase) {
             // A member listed in a class too belongs to that class, and its
             // index names the class. The engine never moves a fixed part.
             if (!cap || !cap->DecouplingMember || cap->ClassIndex != g || cap->Placed || cap->Fixed) continue;
-            PlaceCapacitor(phase, cap, targets);
+            PlaceCapacitor(phase, cap, targets, outline);
         }
     }
     DecapTarget = nullptr;

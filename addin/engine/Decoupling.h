@@ -73,8 +73,9 @@ struct TDecapPhase {
 };
 
 // The automatic placement's decoupling phase: every unplaced member of each
-// group, in the group's order, at its site when one is found and the
-// conflicts left there are among the errors AutoPlaceOptions allows.
+// group, in the group's order, at its site when one is found, lies inside
+// the board (and its outline, BoardOutline.h) and the conflicts left there
+// are among the errors AutoPlaceOptions allows.
 // Stops at Escape (CancelRequested).
 void PlaceDecouplingCapacitors(TDecapPhase& phase);
 

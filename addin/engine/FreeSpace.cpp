@@ -27,6 +27,12 @@ TCornerCosts& Costs() {
     return costs;
 }
 
+// The test rectangle with C's origin at (x, y) lies inside the outline.
+bool CornerInsideOutline(const TFreeSpaceSearch& s, int64_t x, int64_t y) {
+    const TRectangle& t = s.Test;
+    return s.Outline.Holds(x + t.x1, y + t.y1, x + t.x2, y + t.y2);
+}
+
 void TryCorner(TFreeSpaceSearch& s, int64_t x, int64_t y) {
     TCompRec* c = s.Comp;
     if (incremental) {
@@ -36,6 +42,7 @@ void TryCorner(TFreeSpaceSearch& s, int64_t x, int64_t y) {
         s.Cost = CompWireLength(c);
     }
     if (s.Cost >= s.BestCost) return;
+    if (!CornerInsideOutline(s, x, y)) return;
     s.BestCost = s.Cost;
     s.BestX = Wrap(x);
     s.BestY = Wrap(y);
@@ -67,6 +74,32 @@ void TryFreeSite(TFreeSpaceSearch& s, int32_t layerMode, bool allSmd) {
     TryCorner(s, right, low);
 }
 
+// C was placed and stands legally at its old place (where it still is),
+// turned and sided as the search will turn it.
+bool StaysLegally(const TFreeSpaceSearch& s) {
+    const TCompRec* c = s.Comp;
+    return s.WasPlaced && !s.Cluster && c->Rotation == GetCompDirectionAngle(c) &&
+           (c->Bottom != 0) == PrefersBottom(c) && IsPlacementLegal(c, nullptr) && s.Outline.Holds(c->Rect);
+}
+
+// The old place becomes the best corner, at its cost from the prepared
+// costs; a corner must cost strictly less to win.
+void SeedWithOldPlace(TFreeSpaceSearch& s) {
+    TCompRec* c = s.Comp;
+    if (incremental) {
+        s.BestCost = Costs().Cost(MoveStartX, MoveStartY);
+    } else {
+        PlaceComponent(c, MoveStartX, MoveStartY, c->Rotation, c->Bottom);
+        s.BestCost = CompWireLength(c);
+    }
+    s.BestX = MoveStartX;
+    s.BestY = MoveStartY;
+    s.BestRotation = c->Rotation;
+    s.BestSide = c->Bottom;
+    s.BestSite = ZeroRect;
+    s.Recorded = true;
+}
+
 // C at the origin with the rotation and side it will take, its test
 // rectangle, and every fitting site tried.
 void SearchSites(TFreeSpaceSearch& s, int32_t margin, bool allSmd) {
@@ -96,6 +129,7 @@ void SearchSites(TFreeSpaceSearch& s, int32_t margin, bool allSmd) {
         default: break;
     }
     if (incremental) Costs().Prepare(c);
+    if (s.Seeded) SeedWithOldPlace(s);
     const int32_t layerMode = GetCompLayerMode(c);
     for (const TFreeSiteRec& site : s.Sites) {
         s.Site = &site;
@@ -143,6 +177,8 @@ void PlaceInFreeSpace(TFreeSpaceSearch& s, int32_t margin, bool asCluster, const
     s.BestCost = INT64_MAX;
     s.BestSite = ZeroRect;
     s.Recorded = false;
+    s.Outline = TBoardOutline::FromKeepOuts();
+    s.Seeded = StaysLegally(s);
     SaveMovePlacement(c);
     const uint8_t placedBefore = c->Placed;
     std::vector<TCompRec*> members;
@@ -159,8 +195,14 @@ void PlaceInFreeSpace(TFreeSpaceSearch& s, int32_t margin, bool asCluster, const
             SearchSites(s, margin, allSmd);
             for (size_t k = members.size(); k-- > 0;)
                 if (members[k] != c) members[k]->Placed = membersPlaced[k];
-            if (s.Recorded && !s.Cluster) {
+            const bool stays = s.Seeded && s.BestX == MoveStartX && s.BestY == MoveStartY;
+            if (s.Recorded && !s.Cluster && !stays) {
                 MoveToBestCorner(s);
+                return;
+            }
+            if (stays) {
+                PlaceComponent(c, MoveStartX, MoveStartY, MoveStartRotation, MoveStartSide);
+                c->Placed = 1;
                 return;
             }
             PlaceComponent(c, MoveStartX, MoveStartY, MoveStartRotation, MoveStartSide);

@@ -13,6 +13,14 @@
 // - Corners are costed incrementally (CornerCosts.h) and a site whose lower
 //   bound cannot beat the best is passed over: the corner chosen is the one
 //   of costing every corner by CompWireLength with the component there.
+// - A component placed before its search (WasPlaced) that stands legally
+//   where it is, inside the board's outline, with the rotation and side the
+//   search gives it, starts with its cost there as the best: it moves only
+//   to a corner strictly cheaper, and staying is no failure. A cluster, or
+//   a component that stands illegally or turned otherwise, is searched for
+//   from nothing.
+// - With a closed outline that is not a rectangle (BoardOutline.h), a
+//   corner whose test rectangle it does not hold is no candidate.
 // - A fixed component is never moved: the call leaves it as it is and
 //   records no failure. A cluster with a fixed member or without offsets is
 //   placed as a single component.
@@ -21,6 +29,7 @@
 //   chains): the live grid stays whole.
 #pragma once
 
+#include "addin/engine/BoardOutline.h"
 #include "addin/model/Records.h"
 
 #include <cstdint>
@@ -50,6 +59,8 @@ struct TFreeSpaceSearch {
     bool Failed = true;     // no site fitted
     bool PassSucceeded = true;
     bool WasPlaced = false;
+    bool Seeded = false;    // the old place is the best corner to beat
+    TBoardOutline Outline;  // of the board, read at each call
     vcl::TCanvas* Canvas = nullptr;
 
     TFreeSpaceSearch() = default;

@@ -55,8 +55,12 @@ int32_t Wrap(int64_t v) { return static_cast<int32_t>(v); }
 
 }  // namespace
 
+// Saturated, not wrapped: a rectangle grown beyond 32 bits still covers
+// what it grew over, so no overlap test misses it.
 TRectangle GrowRect(const TRectangle& r, int32_t g) {
-    return TRectangle{Wrap(int64_t{r.x1} - g), Wrap(int64_t{r.y1} - g), Wrap(int64_t{r.x2} + g), Wrap(int64_t{r.y2} + g)};
+    auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return TRectangle{clamp(int64_t{r.x1} - g), clamp(int64_t{r.y1} - g), clamp(int64_t{r.x2} + g),
+                      clamp(int64_t{r.y2} + g)};
 }
 
 void ExtendRectByArc(TRectangle& r, int32_t cx, int32_t cy, int32_t radius, bool bottom, int32_t start, int32_t end) {

@@ -48,7 +48,8 @@ void CopyRectTo(const TRectangle& src, TRectangle& dest);
 TIntPoint RectCentre(const TRectangle& r);
 // (x2 - x1 + m) x (y2 - y1 + m); m = 0 gives the area.
 double RectAreaWithMargin(const TRectangle& r, int32_t m);
-// r grown by g on every side (shrunk for a negative g).
+// r grown by g on every side (shrunk for a negative g), each side kept
+// within 32 bits (saturated, never wrapped).
 TRectangle GrowRect(const TRectangle& r, int32_t g);
 // Extends r by an arc of the given centre and radius that runs counter-
 // clockwise from start to end degrees (equal angles: the whole circle): its

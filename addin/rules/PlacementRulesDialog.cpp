@@ -16,6 +16,7 @@
 #include "platform/vcl/IniFiles.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarnvell {
 
@@ -33,6 +34,23 @@ vcl::TCheckBox* Ticked(vcl::TCheckBox* box, bool ticked) {
 std::string FolderOf(const std::string& path) {
     const size_t sep = path.find_last_of("\\:/");
     return sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
+}
+
+// The model's sentinel range: a typed length beyond it is refused.
+constexpr double GeneralLengthLimit = 1000000000.0;
+
+// A typed length in internal units, when it is finite and within the
+// sentinel range.
+bool LengthWithinLimit(double typed) {
+    const double internal = ParseLength(typed) * UnitScale;
+    return std::isfinite(internal) && std::fabs(internal) <= GeneralLengthLimit;
+}
+
+// The finest step a grid or a nudge may take: a thousandth of the display
+// unit, and at least one internal unit.
+int32_t FinestStep() {
+    const double scale = UnitScale > 0 ? UnitScale : 1;
+    return std::max<int32_t>(1, StoredLength(1.0 / scale));
 }
 
 }  // namespace
@@ -264,7 +282,7 @@ bool TPreferenceForm::CheckGeneralEdit(vcl::TEdit* edit) {
     if (!edit->Modified) return true;
     const std::string typed = edit->Text();
     double v = 0;
-    const bool number = TextToReal(typed, v);
+    const bool number = TextToReal(typed, v) && LengthWithinLimit(v);
     edit->Modified = false;
     bool accepted = false;
     if (edit == Lge_clear || edit == Sm_Clear) {
@@ -278,14 +296,15 @@ bool TPreferenceForm::CheckGeneralEdit(vcl::TEdit* edit) {
     } else if (edit == Nudge) {
         accepted = number && v > 0;
         if (accepted)
-            NudgeStep = StoredLength(v);
+            NudgeStep = std::max(FinestStep(), StoredLength(v));
         else
             ShowErrorMessage("Nudge distance error : " + typed);
     } else if (edit == Grid) {
         accepted = number && v >= 0;
         if (accepted) {
-            // A grid finer than one internal unit would divide by zero.
-            GridStep = std::max<int32_t>(1, StoredLength(v));
+            // A grid of 0, or one that rounds to nothing (which would
+            // divide by zero), takes the finest step.
+            GridStep = v == 0 ? FinestStep() : std::max(FinestStep(), StoredLength(v));
             if (DrcCheckGrid) RecheckRules = 1;
             if (ShowGrid) RedrawNeeded = 1;
         } else {

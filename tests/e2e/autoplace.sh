@@ -58,13 +58,16 @@ for part in U1 U5 R1 R15 C10 D1 X1; do grep -qxF "status 4: Placing : $part" "$w
 [ "$(grep -c '^status 4: Placing : R7$' "$work/out")" = 2 ]
 [ "$(grep -c '^status 4: Placing : X1$' "$work/out")" = 1 ]
 
-# The options as the dialog starts (large parts only): the passives wait
-# beside the board as they did.
+# The options as the dialog starts (large parts only): the large parts
+# stand legally where the designer put them and no corner is cheaper, so
+# they stay; the passives wait beside the board as they did, and one box
+# says so.
 "$TERVANIC" --windir "$work" --run Auto_Place --run Update_PCB --save "$work/large.board" --snapshot "$work/large.png" \
   "$demo" >"$work/out" 2>"$work/err"
 [ -s "$work/large.png" ]
 { diff <(grep -v '^#' "$demo") "$work/large.board" || true; } | sed -n 's/^> comp \([A-Z0-9]*\) .*/\1/p' | tr '\n' ' ' >"$work/moved"
-[ "$(cat "$work/moved")" = "U1 U2 U3 U4 U5 " ] || { echo "moved: $(cat "$work/moved")"; exit 1; }
+[ "$(cat "$work/moved")" = "" ] || { echo "moved: $(cat "$work/moved")"; exit 1; }
+[ "$(grep -c '^box Qon/Client Information: 25 components are still unplaced : C2, C3, C4, C5, C6, C7, C8, C9, C10, R1 and 15 more\. / The placer panel.s "Unplaced" view lists them all\.$' "$work/out")" = 1 ]
 
 # A part that waits beside the board is queued: the status counts the parts
 # placed so far.
@@ -72,19 +75,21 @@ sed 's/^comp U2 SOIC14 at 22000000 32000000/comp U2 SOIC14 at 70000000 32000000/
 "$TERVANIC" --windir "$work" --run Auto_Place "$work/waiting.board" >"$work/out" 2>"$work/err"
 grep -qxF "status 4: Placed : 7, Placing : U2" "$work/out"
 
-# Escape at the 2030th poll lands in the walk of the small parts, after the
-# large ones and six small ones: the walk ends, the later phases are
-# skipped, the rule check and the write-back follow, the small parts after
-# C7 still wait beside the board, and the board written reads back as it is.
-printf 'escape-after 2030\ndialog TAutoPlaceMenu cbDiscrete=1 ok\nrun Auto_Place\nrun Update_PCB\n' >"$work/escape.tvs"
+# Escape at the 54th poll lands in the walk of the small parts, after the
+# large ones (which stay where they stand) and six small ones: the walk
+# ends, the later phases are skipped, no box names the parts left waiting,
+# the rule check and the write-back follow, the small parts after C7 still
+# wait beside the board, and the board written reads back as it is.
+printf 'escape-after 54\ndialog TAutoPlaceMenu cbDiscrete=1 ok\nrun Auto_Place\nrun Update_PCB\n' >"$work/escape.tvs"
 "$TERVANIC" --windir "$work" --script "$work/escape.tvs" --save "$work/escaped.board" "$demo" >"$work/out" 2>"$work/err"
 grep -q "escape-after" "$work/err" && { echo "Escape never came:"; cat "$work/err"; exit 1; }
 cmp "$expected/demo-escaped.board" "$work/escaped.board"
-[ "$(grep -c '^status 4: Placing : ' "$work/out")" = 271 ]
+[ "$(grep -c '^status 4: Placing : ' "$work/out")" = 11 ]
+! grep -q "still unplaced" "$work/out"
 [ "$(grep '^status 4: Placing : ' "$work/out" | tail -1)" = "status 4: Placing : C7" ]
 grep -A1 -xF "status 4: Placing : C7" "$work/out" | grep -qxF "progress Check DRC 0/100"
 grep -qxF "box Qon/Client Information: PCB has been updated" "$work/out"
 { diff <(grep -v '^#' "$demo") "$work/escaped.board" || true; } | sed -n 's/^> comp \([A-Z0-9]*\) .*/\1/p' | tr '\n' ' ' >"$work/moved"
-[ "$(cat "$work/moved")" = "U1 U2 U3 U4 U5 C2 C3 C4 C5 C6 C7 " ] || { echo "moved: $(cat "$work/moved")"; exit 1; }
+[ "$(cat "$work/moved")" = "C2 C3 C4 C5 C6 C7 " ] || { echo "moved: $(cat "$work/moved")"; exit 1; }
 "$TERVANIC" --windir "$work" --run Update_PCB --save "$work/again.board" "$work/escaped.board" >"$work/out" 2>"$work/err"
 cmp "$work/escaped.board" "$work/again.board"

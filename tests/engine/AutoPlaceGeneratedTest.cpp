@@ -129,9 +129,9 @@ TEST(AutoPlaceDemo, EveryPartEndsInsideTheOutline) {
     for (TDRCError* e : Items<TDRCError>(DRCErrorList)) ++kinds[DRCErrorKindName(e->Kind)];
     std::ostringstream seen;
     for (const auto& [kind, count] : kinds) seen << kind << " " << count << "; ";
-    // No collision and no clearance error: two capacitors stand within a
+    // No collision and no clearance error: one capacitor stands within a
     // grid step of the outline, and nothing snaps the parts to the grid.
-    EXPECT_EQ(seen.str(), "Keepout 2; Off grid 31; ");
+    EXPECT_EQ(seen.str(), "Keepout 1; Off grid 27; ");
 }
 
 }  // namespace

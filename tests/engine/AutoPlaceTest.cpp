@@ -179,7 +179,7 @@ TEST_F(AutoPlace, TheQueueTakesFixedPartsTheirNeighboursTheTreeAndTheLargePartsL
     ExpectNetsBuiltAfresh();
 }
 
-TEST_F(AutoPlace, BestTimePlacesEachPartOnceBestPlacementAgain) {
+TEST_F(AutoPlace, BestTimePlacesEachPartOnceBestPlacementMovesOnlyToCheaperPlaces) {
     std::vector<TCompRec*> parts;
     for (int k = 0; k < 4; ++k) parts.push_back(Waiting("U" + std::to_string(k), Large()));
     for (int k = 0; k + 1 < 4; ++k) Link(parts[static_cast<size_t>(k)], parts[static_cast<size_t>(k) + 1], 2);
@@ -190,10 +190,14 @@ TEST_F(AutoPlace, BestTimePlacesEachPartOnceBestPlacementAgain) {
     EXPECT_EQ(DrawLog::Only("animate").size(), 4u);
     for (TCompRec* p : parts) EXPECT_TRUE(InsideBoard(p)) << PlacementOf(p);
 
+    // Each part stands legally where the first run put it: the second moves
+    // one only where its wire length is less, and the whole gets no longer.
+    const double before = TotalRatsLength;
     DrawLog::Lines().clear();
     AutoPlaceOptions.Algorithm = 1;
     EXPECT_TRUE(RunAutomaticPlacement(nullptr, nullptr, nullptr));
-    EXPECT_GE(DrawLog::Only("animate").size(), 4u) << "every unfixed large part placed again";
+    EXPECT_LE(DrawLog::Only("animate").size(), 4u);
+    EXPECT_LE(TotalRatsLength, before);
     for (TCompRec* p : parts) EXPECT_TRUE(InsideBoard(p)) << PlacementOf(p);
     ExpectNetsBuiltAfresh();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -53,6 +54,18 @@ TEST(Geometry, InsideIntersectionCentreAndSize) {
     EXPECT_TRUE(PointInRectRec(10, 0, TRectangle{0, 0, 10, 10}));
     EXPECT_FALSE(PointInRectXY(11, 0, 0, 0, 10, 10));
     EXPECT_EQ(GrowRect(TRectangle{0, 0, 10, 10}, 3), (TRectangle{-3, -3, 13, 13}));
+}
+
+// Grown by the largest clearance a rule can hold, a rectangle stops at the
+// ends of 32 bits instead of wrapping round, so it still meets its
+// neighbours.
+TEST(Geometry, GrowthSaturates) {
+    const TRectangle r{-1000, -1000, 1000, 1000};
+    EXPECT_EQ(GrowRect(r, INT32_MAX), (TRectangle{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}));
+    EXPECT_TRUE(RectsOverlap(GrowRect(r, INT32_MAX), TRectangle{5000, 5000, 6000, 6000}));
+    EXPECT_EQ(GrowRect(TRectangle{INT32_MIN, 0, INT32_MAX, 0}, 10), (TRectangle{INT32_MIN, -10, INT32_MAX, 10}));
+    EXPECT_EQ(GrowRect(TRectangle{0, 0, 0, 0}, INT32_MIN),
+              (TRectangle{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}));
 }
 
 TEST(Geometry, SnapToGrid) {

@@ -108,6 +108,65 @@ TEST_F(RulesDialog, GeneralLengthsAreCheckedWhenLeft) {
     }
 }
 
+// Typed lengths at the ends of what a length can be, in both units: the
+// stored result or the field's refusal; nothing beyond the model's range of
+// one thousand million units is stored, and a grid or nudge keeps at least
+// the finest step, a thousandth of the unit.
+TEST_F(RulesDialog, ExtremeLengthsAreStoredOrRefusedInEitherUnit) {
+    struct Case {
+        const char *unit, *field, *typed;
+        int32_t stored;  // -1: refused with the field's box
+    } cases[] = {
+        {"mil", "Lge_clear", "0", 0},          {"mil", "Lge_clear", "1e-300", 0},
+        {"mil", "Lge_clear", "1e300", -1},     {"mil", "Lge_clear", "-5", -1},
+        {"mil", "Lge_clear", "3000000", -1},   {"mil", "Lge_clear", "1000000", 1000000000},
+        {"mil", "Sm_Clear", "1e300", -1},      {"mil", "Sm_Clear", "-1e300", -1},
+        {"mil", "Nudge", "0", -1},             {"mil", "Nudge", "1e-300", 1},
+        {"mil", "Nudge", "1e300", -1},         {"mil", "Nudge", "-5", -1},
+        {"mil", "Nudge", "3000000", -1},       {"mil", "Grid", "0", 1},
+        {"mil", "Grid", "1e-300", 1},          {"mil", "Grid", "1e300", -1},
+        {"mil", "Grid", "-5", -1},             {"mil", "Grid", "3000000", -1},
+        {"mm", "Lge_clear", "0", 0},           {"mm", "Lge_clear", "1e-300", 0},
+        {"mm", "Lge_clear", "1e300", -1},      {"mm", "Lge_clear", "-5", -1},
+        {"mm", "Lge_clear", "3000000", -1},    {"mm", "Lge_clear", "25.4", 1000000},
+        {"mm", "Nudge", "0", -1},              {"mm", "Nudge", "1e-300", 39},
+        {"mm", "Nudge", "1e300", -1},          {"mm", "Nudge", "-5", -1},
+        {"mm", "Grid", "0", 39},               {"mm", "Grid", "1e-300", 39},
+        {"mm", "Grid", "0.001", 39},           {"mm", "Grid", "1e300", -1},
+        {"mm", "Grid", "-5", -1},              {"mm", "Grid", "3000000", -1},
+    };
+    const std::map<std::string, std::string> messages = {{"Lge_clear", "Large Component clearance error : "},
+                                                         {"Sm_Clear", "Small Component clearance error : "},
+                                                         {"Nudge", "Nudge distance error : "},
+                                                         {"Grid", "Placement grid size error : "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.unit) + " " + c.field + " " + c.typed);
+        UnitName = c.unit;
+        DisplayDecimals = UnitName == "mm" ? 3 : 0;
+        LargeCompClearance = SmallCompClearance = 5;
+        NudgeStep = GridStep = 5;
+        testing_support::BoxRecorder boxes;
+        Show("General Preferences", [&](win::IUserActions& user) {
+            user.Type(c.field, c.typed);
+            user.Leave();
+        });
+        const std::string f = c.field;
+        const int32_t stored = f == "Lge_clear" ? LargeCompClearance
+                               : f == "Sm_Clear" ? SmallCompClearance
+                               : f == "Nudge"    ? NudgeStep
+                                                 : GridStep;
+        if (c.stored < 0) {
+            EXPECT_EQ(Texts(boxes), std::vector<std::string>{messages.at(f) + c.typed});
+            EXPECT_EQ(stored, 5) << "the old value stays";
+        } else {
+            EXPECT_TRUE(Texts(boxes).empty());
+            EXPECT_EQ(stored, c.stored);
+        }
+    }
+    UnitName = "mil";
+    DisplayDecimals = 0;
+}
+
 TEST_F(RulesDialog, LeavingAClearanceAsksForARecheckAndEnterChecksAndCloses) {
     form->RecheckRules = 0;
     Show("General Preferences", [&](win::IUserActions& user) {
