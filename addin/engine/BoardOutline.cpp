@@ -209,14 +209,18 @@ TBoardOutline TBoardOutline::FromKeepOuts() {
     return outline;
 }
 
-bool TBoardOutline::Holds(const TRectangle& r) const { return Holds(r.x1, r.y1, r.x2, r.y2); }
+bool TBoardOutline::Holds(const TRectangle& r, int64_t inset) const {
+    return Holds(r.x1, r.y1, r.x2, r.y2, inset);
+}
 
-bool TBoardOutline::Holds(int64_t x1, int64_t y1, int64_t x2, int64_t y2) const {
+bool TBoardOutline::Holds(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t inset) const {
     if (edges_.empty()) return true;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    for (const Edge& e : edges_)
-        if (Crosses(e.ax, e.ay, e.bx, e.by, x1 - e.reach, y1 - e.reach, x2 + e.reach, y2 + e.reach)) return false;
+    for (const Edge& e : edges_) {
+        const int64_t reach = std::max<int64_t>(0, e.reach - inset);
+        if (Crosses(e.ax, e.ay, e.bx, e.by, x1 - reach, y1 - reach, x2 + reach, y2 + reach)) return false;
+    }
     // Nothing crosses it: the box lies wholly inside or wholly outside, as
     // its centre does (counted in halves to stay whole).
     const int64_t px = x1 + x2, py = y1 + y2;

@@ -13,7 +13,12 @@
 // - Otherwise a rectangle is held when it lies inside the loop and no
 //   track of the loop reaches into it, the track's half width (and the
 //   bulge of an arc over the chords that stand for it) taken into
-//   account; touching a track's edge is allowed.
+//   account; touching a track's edge is allowed. A rectangle that already
+//   holds room around what it stands for (a component grown by a margin)
+//   gives the tracks that much of it: only the copper beyond the inset
+//   counts, so a test rectangle may reach the outline's centre line when
+//   its margin is at least the track's half width, as it may reach the
+//   board rectangle's edge.
 #pragma once
 
 #include "addin/model/Geometry.h"
@@ -30,8 +35,8 @@ public:
 
     // A closed outline other than a rectangle bounds the placement.
     bool Bounds() const { return !edges_.empty(); }
-    bool Holds(const TRectangle& r) const;
-    bool Holds(int64_t x1, int64_t y1, int64_t x2, int64_t y2) const;
+    bool Holds(const TRectangle& r, int64_t inset = 0) const;
+    bool Holds(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t inset = 0) const;
 
 private:
     struct Edge {

@@ -30,7 +30,7 @@ TCornerCosts& Costs() {
 // The test rectangle with C's origin at (x, y) lies inside the outline.
 bool CornerInsideOutline(const TFreeSpaceSearch& s, int64_t x, int64_t y) {
     const TRectangle& t = s.Test;
-    return s.Outline.Holds(x + t.x1, y + t.y1, x + t.x2, y + t.y2);
+    return s.Outline.Holds(x + t.x1, y + t.y1, x + t.x2, y + t.y2, s.TestMargin);
 }
 
 void TryCorner(TFreeSpaceSearch& s, int64_t x, int64_t y) {
@@ -107,6 +107,7 @@ void SearchSites(TFreeSpaceSearch& s, int32_t margin, bool allSmd) {
     c->Placed = 1;
     PlaceComponent(c, 0, 0, GetCompDirectionAngle(c), PrefersBottom(c));
     const int32_t a = std::max(margin, GetCompClearance(c));
+    s.TestMargin = a;
     if (s.Cluster) {
         SetClusterPlaced(s.Cluster);
         s.Test = GrowRect(s.Cluster->Rect, a);

@@ -20,7 +20,8 @@
 //   a component that stands illegally or turned otherwise, is searched for
 //   from nothing.
 // - With a closed outline that is not a rectangle (BoardOutline.h), a
-//   corner whose test rectangle it does not hold is no candidate.
+//   corner whose test rectangle it does not hold (the test margin counted
+//   as room the outline's tracks may take) is no candidate.
 // - A fixed component is never moved: the call leaves it as it is and
 //   records no failure. A cluster with a fixed member or without offsets is
 //   placed as a single component.
@@ -47,6 +48,7 @@ struct TFreeSpaceSearch {
     int32_t DecapMargin = 0;           // D
     std::vector<TFreeSiteRec> Sites;   // empty between calls
     TRectangle Test;                   // T, relative to C's origin
+    int32_t TestMargin = 0;            // a, by which T exceeds C's rectangle
     const TFreeSiteRec* Site = nullptr;  // under test
     int64_t Cost = 0;                  // of the last corner costed
     int64_t BestCost = INT64_MAX;

@@ -4,9 +4,12 @@
 #include "EngineBoards.h"
 
 #include "addin/engine/AutoPlace.h"
+#include "addin/engine/BoardOutline.h"
 #include "addin/engine/Connectivity.h"
 #include "addin/engine/PlaceOptions.h"
 #include "addin/engine/ReferenceTree.h"
+#include "addin/model/CompIndex.h"
+#include "addin/model/FreeSiteCache.h"
 #include "addin/model/Legality.h"
 #include "addin/model/NetTrees.h"
 #include "platform/vcl/Forms.h"
@@ -61,6 +64,14 @@ protected:
         TCompRec* c = MakeComp(name, fp, 2 * Side + 2000 * CompList->Count(), Side / 2);
         EXPECT_EQ(c->Placed, 0);
         return c;
+    }
+    // Large and small parts waiting, wired in a chain.
+    std::vector<TCompRec*> ChainOfParts(int large, int small) {
+        std::vector<TCompRec*> parts;
+        for (int k = 0; k < large; ++k) parts.push_back(Waiting("U" + std::to_string(k), Large()));
+        for (int k = 0; k < small; ++k) parts.push_back(Waiting("R" + std::to_string(k), Small()));
+        for (size_t k = 0; k + 1 < parts.size(); ++k) Link(parts[k], parts[k + 1], 1);
+        return parts;
     }
     void Prepare() {
         CountConnections();
@@ -283,6 +294,201 @@ TEST_F(AutoPlace, AfterASpreadEveryNetIsATreeOfAllItsPins) {
         ExpectNetsBuiltAfresh();
     }
     GridStep = 10000;
+}
+
+// ---------------------------------------------------------------- outlines
+
+// A keep-out track from a to b of the given width, as the import reads one.
+void KeepOutTrack(TIntPoint a, TIntPoint b, int32_t width) {
+    auto* o = NewRecord<TObstacleRec>();
+    o->Rect = TRectangle{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    auto* shape = NewRecord<TShapeRec>(ShapeLine);
+    shape->Layer = KeepOutLayer;
+    shape->Width = width;
+    shape->Vertices = NewRecord<TVertexRec>(a.x, a.y);
+    shape->Vertices->Next = NewRecord<TVertexRec>(b.x, b.y);
+    o->Shapes.Add(shape);
+    KeepOutList->Add(o);
+}
+
+// The outline through the points, closed, in tracks of the given width;
+// the board rectangle is its box.
+void KeepOutOutline(const std::vector<TIntPoint>& points, int32_t width) {
+    KeepOutList->Clear();
+    BoardRect = EmptyRect;
+    for (size_t k = 0; k < points.size(); ++k) {
+        KeepOutTrack(points[k], points[(k + 1) % points.size()], width);
+        ExtendRect(BoardRect, points[k].x, points[k].y, points[k].x, points[k].y);
+    }
+}
+
+// A keep-out circle: one arc all round.
+void KeepOutCircle(TIntPoint centre, int32_t radius, int32_t width) {
+    auto* o = NewRecord<TObstacleRec>();
+    o->Rect = TRectangle{centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius};
+    auto* shape = NewRecord<TShapeRec>(ShapeArc);
+    shape->Layer = KeepOutLayer;
+    shape->Size = radius;
+    shape->Width = width;
+    shape->Vertices = NewRecord<TVertexRec>(centre.x, centre.y);
+    shape->Vertices->Next = NewRecord<TVertexRec>(0, 0);
+    o->Shapes.Add(shape);
+    KeepOutList->Add(o);
+}
+
+constexpr int32_t Half = Side / 2;
+const std::vector<TIntPoint> LShape = {{0, 0}, {Side, 0}, {Side, Half}, {Half, Half}, {Half, Side}, {0, Side}};
+// A notch 20000 wide and 40000 deep in the middle of the top edge.
+const std::vector<TIntPoint> Notched = {{0, 0},          {Side, 0},        {Side, Side}, {60000, Side},
+                                        {60000, 60000}, {40000, 60000}, {40000, Side}, {0, Side}};
+
+TEST_F(AutoPlace, TheOutlineHoldsWhatLiesInsideItsTracks) {
+    KeepOutOutline(LShape, 200);
+    const TBoardOutline l = TBoardOutline::FromKeepOuts();
+    EXPECT_TRUE(l.Bounds());
+    struct Case {
+        TRectangle r;
+        bool held;
+    } cases[] = {
+        {{1000, 1000, 9000, 9000}, true},          // in the corner of the two arms
+        {{60000, 1000, 90000, 40000}, true},       // in the lower arm
+        {{60000, 60000, 90000, 90000}, false},     // in the missing quarter
+        {{40000, 40000, 60000, 60000}, false},     // across the inner corner
+        {{100, 100, 9000, 9000}, true},            // touching the tracks' edges
+        {{99, 100, 9000, 9000}, false},            // one unit into a track
+        {{1000, 1000, Half - 100, Side - 100}, true},
+        {{1000, 1000, Half - 99, Side - 100}, false},
+        {{-5000, -5000, Side + 5000, Side + 5000}, false},  // the whole board and more
+        {{Side + 1000, 1000, Side + 2000, 2000}, false},    // beside the board
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(l.Holds(c.r), c.held) << c.r.x1 << " " << c.r.y1 << " " << c.r.x2 << " " << c.r.y2;
+
+    // A rectangle, an outline left open and none at all bound nothing.
+    KeepOutOutline({{0, 0}, {Side, 0}, {Side, Side}, {0, Side}}, 200);
+    EXPECT_FALSE(TBoardOutline::FromKeepOuts().Bounds());
+    KeepOutOutline(LShape, 200);
+    KeepOutList->Delete(2);
+    EXPECT_FALSE(TBoardOutline::FromKeepOuts().Bounds());
+    KeepOutList->Clear();
+    EXPECT_FALSE(TBoardOutline::FromKeepOuts().Bounds());
+    EXPECT_TRUE(TBoardOutline::FromKeepOuts().Holds(TRectangle{-9, -9, 9, 9}));
+
+    // A round board, and a keep-out square inside it that is no outline.
+    KeepOutCircle(TIntPoint{Half, Half}, Half, 200);
+    KeepOutOutline({{40000, 40000}, {41000, 40000}, {41000, 41000}, {40000, 41000}}, 10);
+    KeepOutCircle(TIntPoint{Half, Half}, Half, 200);
+    const TBoardOutline round = TBoardOutline::FromKeepOuts();
+    EXPECT_TRUE(round.Bounds());
+    EXPECT_TRUE(round.Holds(TRectangle{20000, 20000, 80000, 80000}));
+    EXPECT_FALSE(round.Holds(TRectangle{1000, 1000, 9000, 9000})) << "the board's corner is off the round board";
+}
+
+TEST_F(AutoPlace, OnBoardsThatAreNoRectangleEveryPartIsPlacedInsideTheOutline) {
+    // Clearances of the tracks' half width: a part may stand that far from
+    // the outline's centre line.
+    LargeCompClearance = SmallCompClearance = 100;
+    for (const auto* outline : {&LShape, &Notched}) {
+        SCOPED_TRACE(outline == &LShape ? "L-shaped" : "notched");
+        KeepOutOutline(*outline, 200);
+        const std::vector<TCompRec*> parts = ChainOfParts(12, 24);
+        Prepare();
+        AutoPlaceOptions.PlaceSmall = true;
+        testing_support::BoxRecorder boxes;
+        EXPECT_TRUE(RunAutomaticPlacement(nullptr, nullptr, nullptr));
+        const TBoardOutline held = TBoardOutline::FromKeepOuts();
+        int placed = 0;
+        for (TCompRec* p : parts) {
+            if (!p->Placed) continue;
+            ++placed;
+            EXPECT_TRUE(held.Holds(p->Rect)) << PlacementOf(p);
+        }
+        EXPECT_GT(placed, 30);
+        ReleasePlaceTree();
+        CompList->Clear();
+        NetList->Clear();
+        InvalidateCompIndex();
+        InvalidateFreeSiteCache();
+    }
+}
+
+// A rectangular outline drawn in tracks places as the same outline read as
+// plain obstacles, which nothing but the board rectangle bounds.
+TEST_F(AutoPlace, ARectangularOutlinePlacesAsBefore) {
+    auto placement = [&](bool tracks) {
+        // The board's edges as tracks along the same obstacles.
+        const TIntPoint corners[] = {{0, 0}, {Side, 0}, {Side, Side}, {0, Side}};
+        for (int k = 0; tracks && k < 4; ++k) {
+            auto* shape = NewRecord<TShapeRec>(ShapeLine);
+            shape->Width = 200;
+            const TIntPoint a = corners[k], b = corners[(k + 1) % 4];
+            shape->Vertices = NewRecord<TVertexRec>(a.x, a.y);
+            shape->Vertices->Next = NewRecord<TVertexRec>(b.x, b.y);
+            KeepOutList->At<TObstacleRec>(k)->Shapes.Add(shape);
+        }
+        const std::vector<TCompRec*> parts = ChainOfParts(8, 16);
+        Prepare();
+        AutoPlaceOptions.PlaceSmall = true;
+        testing_support::BoxRecorder boxes;
+        EXPECT_TRUE(RunAutomaticPlacement(nullptr, nullptr, nullptr));
+        std::vector<std::string> out;
+        for (TCompRec* p : parts) out.push_back(PlacementOf(p));
+        ReleasePlaceTree();
+        CompList->Clear();
+        NetList->Clear();
+        InvalidateCompIndex();
+        InvalidateFreeSiteCache();
+        return out;
+    };
+    const std::vector<std::string> before = placement(false);
+    EXPECT_EQ(placement(false), before);
+    EXPECT_EQ(placement(true), before);
+}
+
+// ---------------------------------------------------------------- unplaced parts
+
+TEST_F(AutoPlace, PartsLeftUnplacedAreNamedOnceAtTheEnd) {
+    // Far more parts than the board holds: the first ten are named, the
+    // rest counted, and the panel's view named for them all.
+    BoardRect = TRectangle{0, 0, 3000, 3000};
+    const std::vector<TCompRec*> parts = ChainOfParts(30, 0);
+    Prepare();
+    testing_support::BoxRecorder boxes;
+    EXPECT_TRUE(RunAutomaticPlacement(nullptr, nullptr, nullptr));
+    int unplaced = 0;
+    std::vector<std::string> first;
+    for (TCompRec* p : parts)
+        if (!p->Placed && ++unplaced <= 10) first.push_back(p->Designator);
+    ASSERT_GT(unplaced, 10);
+    std::string names;
+    for (const std::string& n : first) names += (names.empty() ? "" : ", ") + n;
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, "Qon/Client Information");
+    EXPECT_EQ(boxes.boxes[0].text, std::to_string(unplaced) + " components are still unplaced : " + names + " and " +
+                                       std::to_string(unplaced - 10) +
+                                       " more.\nThe placer panel's \"Unplaced\" view lists them all.");
+}
+
+TEST_F(AutoPlace, ABoardThatHoldsEveryPartOrARunStoppedByEscapeShowsNoBox) {
+    std::vector<TCompRec*> parts = ChainOfParts(3, 0);
+    Prepare();
+    {
+        testing_support::BoxRecorder boxes;
+        EXPECT_TRUE(RunAutomaticPlacement(nullptr, nullptr, nullptr));
+        for (TCompRec* p : parts) EXPECT_EQ(p->Placed, 1) << p->Designator;
+        EXPECT_TRUE(boxes.boxes.empty());
+    }
+    // Small parts wait; Escape in their walk ends the run without a box.
+    TCompRec* r = Waiting("R", Small());
+    Link(parts.back(), r, 1);
+    Waiting("R2", Small());
+    Prepare();
+    AutoPlaceOptions.PlaceSmall = true;
+    EscapeAtPoll(1 + CompList->Count());
+    testing_support::BoxRecorder boxes;
+    EXPECT_TRUE(RunAutomaticPlacement(nullptr, nullptr, vcl::Application));
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(r->Placed + CompList->At<TCompRec>(CompList->Count() - 1)->Placed, 0);
 }
 
 }  // namespace
