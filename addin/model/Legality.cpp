@@ -227,8 +227,9 @@ void AppendSites(std::vector<TFreeSiteRec>& sites, const vcl::TList& comps, int3
     AppendDirect(sites, comps, side, margin);
 }
 
-// The board is a site only where no component of the list stands on the
-// side: where every rectangle is too narrow for the margin there is none.
+// The board is a site only when no component of the list stands on the
+// side. Around components whose free rectangles are all too narrow there is
+// no site: the board as one would land the next part on top of them.
 bool NoneStands(const vcl::TList& comps, int32_t side) {
     for (const TCompRec* q : Items<TCompRec>(comps))
         if (q->Placed && CompOccupies(q, side)) return false;

@@ -67,9 +67,10 @@ bool ComponentsAt(int32_t x, int32_t y);
 void FindFreeBands(const TCompRec* comp, TRectangle& bandH, TRectangle& bandV);
 // Free rectangles above, below, left and right of each placed component of
 // comps that occupies the side, component by component in list order; the
-// whole board when comps has no such component (where every rectangle is
-// too narrow for the margin there is no site: the board is free space only
-// where nothing stands). Over CompList itself the sites come from the
+// whole board when comps has no such component. When such components stand
+// but every rectangle around them is too narrow for the margin, there is no
+// site at all: the whole board would put the next component on top of the
+// ones already placed. Over CompList itself the sites come from the
 // free-site cache (FreeSiteCache.h), which gives what the direct form gives.
 void FindFreeSites(vcl::TList& sites, const vcl::TList& comps, int32_t side, int32_t margin);
 // The same, each component's sites computed afresh.

@@ -5,6 +5,7 @@
 
 #include "addin/board/BoardImport.h"
 #include "addin/board/Gauge.h"
+#include "addin/board/PcbObjects.h"
 #include "addin/board/WriteBack.h"
 #include "addin/model/Lookups.h"
 #include "addin/model/ModelState.h"
@@ -166,6 +167,40 @@ TEST_F(WriteBackTest, MovedTurnedAndFlippedPartsOfTheDemoComeBackWhereTheModelHa
             EXPECT_EQ(read.at(designator), placement) << designator;
         }
     }
+}
+
+// Parts moved, turned, flipped or unlocked in the host after the import,
+// the model unchanged: the write-back compares with what the host holds
+// then, so the host gets the model's placement back, the board is in sync,
+// and a part that nobody touched keeps the host's finer coordinates.
+TEST_F(WriteBackTest, PartsChangedInTheHostAfterTheImportGetTheModelsPlacementBack) {
+    const auto model = Placements();
+    struct Change {
+        const char* designator;
+        int32_t x, y;
+        double rotation;
+        int32_t layer;
+        uint8_t movable;
+    } changes[] = {{"T1", 17000, 9500, 90, 1, 1}, {"B1", 20000, 9000, 180, 16, 1},
+                   {"T2", 30000, 9000, 0, 16, 1},  {"F1", 50000, 9000, 0, 1, 0}};
+    for (const Change& c : changes) {
+        TPcbComponent host(FindComponent(c.designator)->HostHandle);
+        host.Query(sdk::PcbQuery_Read);
+        host.X = c.x;
+        host.Y = c.y;
+        host.Rotation = c.rotation;
+        host.Layer = c.layer;
+        host.FlagByte = c.movable;
+        host.Query(sdk::PcbQuery_Update);
+    }
+    PcbInSync = 0;
+    ASSERT_TRUE(Update());
+    EXPECT_EQ(PcbInSync, 1);
+    EXPECT_EQ(Placements(), model) << "the model is not changed";
+    const std::string saved = editor->Save(board);
+    EXPECT_NE(saved.find("comp K1 W at 60005 9003 rot 12.5\n"), std::string::npos) << saved;
+    ASSERT_EQ(ImportBoard(nullptr), 0);
+    EXPECT_EQ(Placements(), model) << saved;
 }
 
 TEST_F(WriteBackTest, TheGaugeFollowsTheComponents) {

@@ -329,6 +329,33 @@ TEST_F(DecapPhase, EachTargetGetsOneCapacitorAndTheTargetIsClearedAfter) {
     EXPECT_EQ(DrawLog::Only("draw C1"), (std::vector<std::string>{"draw C1 1 4", "draw C1 16 4"}));
 }
 
+// A site off the board is refused whatever errors are allowed: a large
+// part across the top edge gets no capacitor above it, and on an L-shaped
+// board one near the inner corner gets none in the missing quarter; a part
+// well inside gets its capacitor as before.
+TEST_F(DecapPhase, ACapacitorOffTheBoardOrOutsideTheOutlineIsRefused) {
+    AutoPlaceOptions.AllowClearanceErrors = AutoPlaceOptions.AllowCollisionErrors = true;
+    AutoPlaceOptions.AllowKeepoutErrors = true;
+    TCompRec* across = Ic("U1", 5000, 9900);
+    ASSERT_EQ(across->Placed, 1);
+    TCompRec* c1 = Cap("C1");
+    const std::string waiting = PlacementOf(c1);
+    Run();
+    EXPECT_EQ(PlacementOf(c1), waiting);
+    EXPECT_EQ(across->DecapCount, 0);
+
+    KeepOutOutline({{0, 0}, {10000, 0}, {10000, 5000}, {5000, 5000}, {5000, 10000}, {0, 10000}}, 20);
+    PlaceComponent(across, 7000, 4600, 0, false);
+    TCompRec* inside = Ic("U2", 2000, 2000);
+    TCompRec* c2 = Cap("C2");
+    ClearAllCompMarks();
+    Run();
+    EXPECT_EQ(PlacementOf(c1), waiting) << "the site above U1 lies in the missing quarter";
+    EXPECT_EQ(across->DecapCount, 0);
+    EXPECT_EQ(PlacementOf(c2), "C2 (2000, 2410) 90 top placed");
+    EXPECT_EQ(inside->DecapCount, 1);
+}
+
 TEST_F(DecapPhase, AllowErrorsDecidesOnTheConflictsLeftAtTheSite) {
     // C1's site above U1 is (4970, 5350, 5030, 5470); the blocker is a
     // small part 120 x 60 or a keep-out. U2 takes a refused capacitor's

@@ -10,6 +10,7 @@
 #include "addin/model/CongestionGrid.h"
 #include "addin/model/ModelState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
@@ -211,6 +212,30 @@ inline void GenerateConnectedBoard(std::mt19937& random, int count) {
                 ++next;  // left on no net
     }
     CountConnections();
+}
+
+// A keep-out track from a to b of the given width, as the import reads one.
+inline void KeepOutTrack(TIntPoint a, TIntPoint b, int32_t width) {
+    auto* o = NewRecord<TObstacleRec>();
+    o->Rect = TRectangle{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    auto* shape = NewRecord<TShapeRec>(ShapeLine);
+    shape->Layer = KeepOutLayer;
+    shape->Width = width;
+    shape->Vertices = NewRecord<TVertexRec>(a.x, a.y);
+    shape->Vertices->Next = NewRecord<TVertexRec>(b.x, b.y);
+    o->Shapes.Add(shape);
+    KeepOutList->Add(o);
+}
+
+// The outline through the points, closed, in tracks of the given width;
+// the board rectangle is its box.
+inline void KeepOutOutline(const std::vector<TIntPoint>& points, int32_t width) {
+    KeepOutList->Clear();
+    BoardRect = EmptyRect;
+    for (size_t k = 0; k < points.size(); ++k) {
+        KeepOutTrack(points[k], points[(k + 1) % points.size()], width);
+        ExtendRect(BoardRect, points[k].x, points[k].y, points[k].x, points[k].y);
+    }
 }
 
 // Neighbour lists as text rows, for comparisons.
