@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 namespace tarnvell {
 
@@ -73,11 +73,18 @@ void TTextReport::Open(const std::string& path, bool append) {
     if (!append) return;
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return;  // a new report
+    // A previous text that cannot be read whole is not replaced by a part;
+    // what is no regular file is not replaced at all.
+    unreadable_ = true;
+    if (!S_ISREG(st.st_mode)) return;
     std::ifstream in(path, std::ios::binary);
-    text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    // A previous text that cannot be read whole is not replaced by a part.
-    unreadable_ = !in.good() && !in.eof();
-    if (!in.is_open()) unreadable_ = true;
+    std::ostringstream all;
+    if (in && all << in.rdbuf()) {
+        text_ = all.str();
+        unreadable_ = false;
+    } else if (in && st.st_size == 0) {
+        unreadable_ = false;  // an empty file gives no characters to copy
+    }
 }
 
 void TTextReport::Line(std::string_view text) {
