@@ -39,8 +39,8 @@ int64_t Width(const TRectangle& r) { return int64_t{r.x2} - r.x1; }
 int64_t Height(const TRectangle& r) { return int64_t{r.y2} - r.y1; }
 
 // The largest clearance of any component, else the track pitch and one;
-// at least one mil, since each failed pass of the large components lowers
-// the margin by one step.
+// at least one mil, or a clearance of a few units would take up to a
+// million failed passes.
 int32_t ClearanceStep() {
     int32_t r = 0;
     for (const TCompRec* c : Items<TCompRec>(CompList)) r = std::max(r, GetCompClearance(c));
