@@ -10,10 +10,10 @@ namespace tarnvell {
 
 namespace {
 
-void OpenReport(std::ofstream& report, const std::string& path) {
+void OpenReport(TTextReport& report, const std::string& path) {
     CloseReport(report);
     if (BoardFileName.empty()) return;
-    report.open(path, std::ios::binary | std::ios::app);
+    report.Open(path, true);
 }
 
 }  // namespace
@@ -24,15 +24,9 @@ std::string SummaryReportPath() { return ReplaceFileExt("ans", BoardFileName); }
 void OpenDetailReport() { OpenReport(DetailLogFile, DetailReportPath()); }
 void OpenSummaryReport() { OpenReport(SummaryLogFile, SummaryReportPath()); }
 
-void CloseReport(std::ofstream& report) {
-    if (report.is_open()) report.close();
-    report.clear();
-}
+void CloseReport(TTextReport& report) { report.Close(); }
 
-void ReportLine(std::ofstream& report, std::string_view text) {
-    if (!report.is_open()) return;
-    report << text << "\r\n";
-}
+void ReportLine(TTextReport& report, std::string_view text) { report.Line(text); }
 
 std::string RealText(double value) {
     char buf[64];

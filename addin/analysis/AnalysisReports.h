@@ -3,14 +3,15 @@
 //
 // Contract: each analysis opens the reports it writes for appending
 // (existing text stays), writes whole lines ended by CR LF, and closes them
-// at its end. A report that cannot be opened or written is skipped without a
-// word and the analysis goes on; without a board name nothing is written.
+// at its end, when each report is written whole (TTextReport): a report
+// that cannot be written shows "Unable to write to " + its path once and
+// keeps its previous text, and the analysis goes on; without a board name
+// nothing is written.
 // Integers are written in plain decimal, reals by RealText.
 #pragma once
 
 #include "addin/model/ModelState.h"
 
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,9 @@ std::string DetailReportPath();
 std::string SummaryReportPath();
 void OpenDetailReport();
 void OpenSummaryReport();
-void CloseReport(std::ofstream& report);
+void CloseReport(TTextReport& report);
 // One line; nothing when the report is not open.
-void ReportLine(std::ofstream& report, std::string_view text);
+void ReportLine(TTextReport& report, std::string_view text);
 
 // A real in scientific notation in 23 characters: sign or blank, one digit,
 // a point, 14 digits, "E", the exponent's sign and 4 digits

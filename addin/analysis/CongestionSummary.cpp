@@ -9,7 +9,6 @@
 #include "addin/model/Units.h"
 #include "addin/analysis/AnalysisReports.h"
 
-#include <fstream>
 
 namespace tarnvell {
 
@@ -115,11 +114,9 @@ void TCongForm::bEditClick(vcl::TObject*) {
 void TCongForm::ExportSummary() {
     if (BoardFileName.empty()) return;  // no board, no file to fill
     const std::string path = SummaryExportPath();
-    {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file << "-----------------  Board : " << BoardFileName << " ( " << DateToStr(Now())
-             << " )   ------------------------\r\n\r\n";
-    }
+    if (!WriteTextFile(path, "-----------------  Board : " + BoardFileName + " ( " + DateToStr(Now()) +
+                                 " )   ------------------------\r\n\r\n"))
+        return;
     Run("Client:OpenDocument", {{"FileName", path}, {"DocumentType", "Spread"}});
     Run("Spread:FormatColumn", {{"c1", "1"}, {"c2", std::to_string(CongGrid->ColCount())}, {"ColumnWidth", "4000"}});
     for (int c = 1; c < GridColumns; ++c)

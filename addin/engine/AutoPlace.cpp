@@ -38,11 +38,13 @@ bool IsSmall(const TCompRec* c) { return c->Footprint && c->Footprint->SizeClass
 int64_t Width(const TRectangle& r) { return int64_t{r.x2} - r.x1; }
 int64_t Height(const TRectangle& r) { return int64_t{r.y2} - r.y1; }
 
-// The largest clearance of any component, else the track pitch and one.
+// The largest clearance of any component, else the track pitch and one;
+// at least one mil, or a clearance of a few units would take up to a
+// million failed passes.
 int32_t ClearanceStep() {
     int32_t r = 0;
     for (const TCompRec* c : Items<TCompRec>(CompList)) r = std::max(r, GetCompClearance(c));
-    return r == 0 ? TrackPitch + 1 : r;
+    return std::max(r == 0 ? TrackPitch + 1 : r, std::max(UnitScale, 1));
 }
 
 // The room a capacitor needs beside a large component: the largest
@@ -334,20 +336,42 @@ private:
 int32_t SearchPlacementMargin(int32_t step) {
     const double width = static_cast<double>(Width(BoardRect));
     const double height = static_cast<double>(Height(BoardRect));
-    bool counted = false;
-    for (const TCompRec* c : Items<TCompRec>(CompList)) counted |= IsLarge(c) || IncludeSmallInTree;
+    bool counted = false, growing = true;
+    for (const TCompRec* c : Items<TCompRec>(CompList))
+        if (IsLarge(c) || IncludeSmallInTree) {
+            counted = true;
+            growing &= Width(c->Rect) >= 0 && Height(c->Rect) >= 0;
+        }
     if (!counted || width <= 0 || height <= 0 || step <= 0) return std::max(step, 1);
     const double area = width * height;
     const int64_t limit = std::max(Width(BoardRect), Height(BoardRect));
-    int64_t b = 0;
-    for (;;) {
-        b += step;
+    // Whether the margin of k steps covers more than the extra space or
+    // passes the board's larger side.
+    auto beyond = [&](int64_t k) {
+        const int64_t b = k * step;
         double sum = 0;
         for (const TCompRec* c : Items<TCompRec>(CompList))
             if (IsLarge(c) || IncludeSmallInTree)
                 sum += static_cast<double>(Width(c->Rect) + b / 2) * static_cast<double>(Height(c->Rect) + b / 2);
-        if (Rounded(100.0 * sum / area) > ExtraSpacePercent || b > limit) break;
+        return Rounded(100.0 * sum / area) > ExtraSpacePercent || b > limit;
+    };
+    // The first k that is beyond. Parts of no negative size only cover more
+    // as the margin grows, so the answer is found by halving; otherwise the
+    // steps are tried one by one.
+    int64_t k = 1;
+    if (growing) {
+        int64_t high = limit / step + 1;  // beyond the larger side
+        while (k < high) {
+            const int64_t mid = k + (high - k) / 2;
+            if (beyond(mid))
+                high = mid;
+            else
+                k = mid + 1;
+        }
+    } else {
+        while (!beyond(k)) ++k;
     }
+    int64_t b = k * step;
     if (b > step) b -= step;
     return static_cast<int32_t>(b);
 }

@@ -25,6 +25,9 @@
 //   that no tree reaches is placed too), each cluster with all its members.
 //   PlaceQueue keeps that order; PlaceTreeRoot is left as the tree at the
 //   entry root. The trees built inside the run report to no gauge.
+// - The clearance step is the largest clearance of any component (the track
+//   pitch and one when there is none), at least one mil (UnitScale): each
+//   failed pass of the large parts lowers the margin by one step.
 // - The margin search stops at a positive multiple of the clearance step:
 //   the step itself when nothing counts toward the covered area or the
 //   board has no area, and never beyond the board's larger side.
@@ -36,7 +39,7 @@
 //   ChangeCompPlacement, so the live grid stays whole; the caller rebuilds
 //   it and updates the display afterwards.
 // - The caller makes sure no other command runs meanwhile (the window is
-//   busy while its command runs).
+//   busy while its command runs, and no document opens or closes then).
 #pragma once
 
 #include <cstdint>

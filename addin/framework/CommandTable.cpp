@@ -48,7 +48,7 @@ bool TCommandLauncherTable::LaunchCommand(std::string_view name, TServerWindow* 
     std::string key = UpperCaseStr(TrimStr(name));
     TCommandLauncher* launcher = Find(key);
     if (!launcher) return false;
-    if (!launcher->Enabled || (window && window->Busy() && !RunsWhileBusy(key))) {
+    if (!launcher->Enabled || (window && AnyWindowBusy() && !RunsWhileBusy(key))) {
         Refuse(remembered);
         return false;
     }

@@ -5,6 +5,9 @@
 #include "addin/framework/TextUtils.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tarnvell {
 
 uint32_t ServerFrameWindow = 0;
@@ -213,8 +216,28 @@ void TServerWindow::WMSysChar(vcl::TMessage& m) {
     if (m.WParam != 8) ForwardToParent(m);
 }
 
+namespace {
+
+// Windows of any document run on the one model: while a handler of any of
+// them runs, no window is freed.
+int WindowsBusy = 0;
+std::vector<TServerWindow*>& PendingFrees() {
+    static std::vector<TServerWindow*> pending;
+    return pending;
+}
+
+}  // namespace
+
+bool AnyWindowBusy() { return WindowsBusy > 0; }
+
+TServerWindow::~TServerWindow() {
+    auto& pending = PendingFrees();
+    pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
+}
+
 void TServerWindow::FreeWhenIdle() {
-    if (busy_ > 0) {
+    if (WindowsBusy > 0) {
+        if (!freePending_) PendingFrees().push_back(this);
         freePending_ = true;
         return;
     }
@@ -222,12 +245,18 @@ void TServerWindow::FreeWhenIdle() {
 }
 
 TWindowBusy::TWindowBusy(TServerWindow* window) : window_(window) {
-    if (window_) ++window_->busy_;
+    if (!window_) return;
+    ++window_->busy_;
+    ++WindowsBusy;
 }
 
 TWindowBusy::~TWindowBusy() {
     if (!window_) return;
-    if (--window_->busy_ == 0 && window_->freePending_) delete window_;
+    --window_->busy_;
+    if (--WindowsBusy > 0) return;
+    std::vector<TServerWindow*> pending;
+    pending.swap(PendingFrees());
+    for (TServerWindow* w : pending) delete w;
 }
 
 }  // namespace tarnvell

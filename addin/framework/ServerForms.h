@@ -97,6 +97,7 @@ class TWindowBusy;
 class TServerWindow : public TAbstractServerForm {
 public:
     explicit TServerWindow(vcl::TComponent* owner);
+    ~TServerWindow() override;
     std::string ClassName() const override { return "TServerWindow"; }
 
     std::string DocumentName;  // the host's last name for the window's frame
@@ -125,11 +126,11 @@ public:
     // While a handler of the window runs (a command, the document's
     // initialisation) the window is busy: commands that arrive meanwhile
     // are refused, and a close only takes effect once the outermost
-    // handler has returned.
+    // handler of every window has returned, since all share one model.
     int BusyCount() const { return busy_; }
     bool Busy() const { return busy_ > 0; }
     bool FreePending() const { return freePending_; }
-    // Frees the window now, or when the outermost handler returns.
+    // Frees the window now, or when no window is busy any more.
     void FreeWhenIdle();
 
 protected:
@@ -149,8 +150,12 @@ private:
     bool freePending_ = false;
 };
 
-// Marks a window busy for the guard's lifetime; when the outermost guard
-// ends and a close came meanwhile, the window is freed.
+// True while a handler of any document window runs. The windows share the
+// model: meanwhile no document is opened, closed or imported.
+bool AnyWindowBusy();
+
+// Marks a window busy for the guard's lifetime; when the last guard of any
+// window ends, the windows closed meanwhile are freed.
 class TWindowBusy {
 public:
     explicit TWindowBusy(TServerWindow* window);

@@ -237,7 +237,9 @@ void TServerModule::CloseWindow(TServerWindow* window) {
 bool TServerModule::CanCloseWindow(uint32_t windowHandle) {
     TServerWindow* w = FindWindowByHandle(windowHandle);
     if (!w) return true;
-    if (w->Busy()) return false;
+    // Its close query may write the model back while another run is
+    // changing it.
+    if (AnyWindowBusy()) return false;
     TWindowBusy busy(w);
     return w->CloseQuery();
 }
@@ -295,6 +297,12 @@ int32_t TServerModule::DoOpenOrCreateDocument(uint32_t message) {
     {
         TLockedMessage m(message);
         if (!m) return 3;
+        // A new document imports its board into the model that a running
+        // handler is using: while one runs, the host gets no window.
+        if (AnyWindowBusy()) {
+            m->NumberData[0] = 0;
+            return 0;
+        }
         const auto frame = static_cast<uint32_t>(m->NumberData[0]);
         ServerFrameWindow = frame;
         std::string kind = UpperCaseStr(TrimStr(m.ShortData()));

@@ -1,7 +1,13 @@
 #include "addin/model/FileUtils.h"
 
 #include "addin/framework/MessageBoxes.h"
+#include "platform/winapi/FileReplace.h"
 #include "platform/winapi/WinApi.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace tarnvell {
 
@@ -50,6 +56,53 @@ bool CheckFileUpdatable(const std::string& path) {
     }
     ShowErrorMessage("\"" + path + "\" is not an archive, it cannot be updated");
     return false;
+}
+
+bool WriteTextFile(const std::string& path, std::string_view text) {
+    if (win::files::ReplaceFileContents(path, text).Ok()) return true;
+    ShowErrorMessage("Unable to write to " + path);
+    return false;
+}
+
+void TTextReport::Open(const std::string& path, bool append) {
+    Close();
+    path_ = path;
+    text_.clear();
+    unreadable_ = false;
+    open_ = true;
+    if (!append) return;
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return;  // a new report
+    // A previous text that cannot be read whole is not replaced by a part;
+    // what is no regular file is not replaced at all.
+    unreadable_ = true;
+    if (!S_ISREG(st.st_mode)) return;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    if (in && all << in.rdbuf()) {
+        text_ = all.str();
+        unreadable_ = false;
+    } else if (in && st.st_size == 0) {
+        unreadable_ = false;  // an empty file gives no characters to copy
+    }
+}
+
+void TTextReport::Line(std::string_view text) {
+    if (!open_) return;
+    text_ += text;
+    text_ += "\r\n";
+}
+
+bool TTextReport::Close() {
+    if (!open_) return true;
+    open_ = false;
+    std::string text;
+    text.swap(text_);
+    if (unreadable_) {
+        ShowErrorMessage("Unable to write to " + path_);
+        return false;
+    }
+    return WriteTextFile(path_, text);
 }
 
 }  // namespace tarnvell

@@ -22,4 +22,30 @@ std::string ReplaceFileExt(std::string_view ext, std::string_view path);
 // "\"PATH\" is not an archive, it cannot be updated", and false.
 bool CheckFileUpdatable(const std::string& path);
 
+// Replaces the file with the text (win::files::ReplaceFileContents: links
+// followed, a temporary file beside it renamed over it). On failure the
+// error box "Unable to write to " + path, the previous file whole, false.
+bool WriteTextFile(const std::string& path, std::string_view text);
+
+// A report file written whole when it is closed: its lines gather in
+// memory, after the file's previous text when it is opened for appending,
+// and Close writes them with WriteTextFile.
+class TTextReport {
+public:
+    void Open(const std::string& path, bool append);
+    bool IsOpen() const { return open_; }
+    const std::string& Path() const { return path_; }
+    // One line ended by CR LF; nothing when the report is not open.
+    void Line(std::string_view text);
+    // Writes the report and closes it; false, after the box, when it could
+    // not be written. Nothing happens when it is not open.
+    bool Close();
+
+private:
+    std::string path_;
+    std::string text_;
+    bool open_ = false;
+    bool unreadable_ = false;  // its previous text could not be read
+};
+
 }  // namespace tarnvell

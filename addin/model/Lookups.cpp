@@ -187,4 +187,11 @@ std::string DescribeComponent(const TCompRec* comp) {
     return ShortText(text);
 }
 
+bool HostCanHoldClassName(std::string_view name) {
+    if (name.find_first_of("\r\n") != std::string_view::npos) return false;
+    const bool quoted = name.empty() || name.find_first_of(" \t") != std::string_view::npos || name[0] == '"' ||
+                        name[0] == '#';
+    return !quoted || name.find('"') == std::string_view::npos;
+}
+
 }  // namespace tarnvell

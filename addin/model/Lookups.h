@@ -30,6 +30,11 @@ TFootprintRec* FindFootprint(std::string_view name);
 TNetClassRec* FindNetClass(std::string_view name);
 // Component classes only (not the decoupling groups).
 TCompClassRec* FindCompClass(std::string_view name);
+// Whether the host's board file can hold a class of that name: a name
+// with a line end or CR, or with a quote where it must be quoted (empty,
+// holding a blank or tab, or starting with a quote or "#"), would leave a
+// board that can never be saved again.
+bool HostCanHoldClassName(std::string_view name);
 int32_t CompClassIndex(std::string_view name);
 TNetClassRec* FindNetClassOfNet(const TNetRec* net);
 int32_t NetClassIndexOfNet(const TNetRec* net);

@@ -113,8 +113,8 @@ uint8_t SpaceAnalysisFanout = 0;
 uint8_t RulesChanged = 0;
 uint8_t RunCongestionRequested = 0;
 int32_t CongTryCount = 0;
-std::ofstream DetailLogFile;
-std::ofstream SummaryLogFile;
+TTextReport DetailLogFile;
+TTextReport SummaryLogFile;
 
 uint8_t PlaceMode = 0;
 uint8_t PanelPlaceMode = 0;

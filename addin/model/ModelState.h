@@ -19,6 +19,7 @@
 //   at the defaults of the files that fill them.
 #pragma once
 
+#include "addin/model/FileUtils.h"
 #include "addin/model/Geometry.h"
 #include "addin/model/Records.h"
 #include "platform/vcl/Classes.h"
@@ -146,8 +147,8 @@ extern uint8_t SpaceAnalysisFanout;     // kept
 extern uint8_t RulesChanged;
 extern uint8_t RunCongestionRequested;  // kept
 extern int32_t CongTryCount;
-extern std::ofstream DetailLogFile;     // kept
-extern std::ofstream SummaryLogFile;    // kept
+extern TTextReport DetailLogFile;       // kept
+extern TTextReport SummaryLogFile;      // kept
 
 // ---------------------------------------------------------------- interaction state
 // Reset to 0 by ResetModel.

@@ -15,7 +15,6 @@
 #include "addin/rules/RuleSettings.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace tarnvell {
 
@@ -323,18 +322,9 @@ std::vector<std::string> TReportForm::ReportLines() const {
 
 void TReportForm::bEditClick(vcl::TObject*) {
     const std::string path = ReplaceFileExt("rep", BoardFileName);
-    bool written = false;
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (out) {
-            for (const std::string& l : ReportLines()) out << l << "\r\n";
-            out.flush();
-            written = static_cast<bool>(out);
-        }
-    }
-    if (!written) {
-        ShowErrorMessage("Unable to write to " + path);
-    } else {
+    std::string text;
+    for (const std::string& l : ReportLines()) text += l + "\r\n";
+    if (WriteTextFile(path, text)) {
         std::string parameters;
         SetParameterValue(parameters, "DocumentType", "Text");
         SetParameterValue(parameters, "FileName", path);

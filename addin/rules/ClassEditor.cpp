@@ -16,6 +16,11 @@ TDualListDlg* DualListDlg = nullptr;
 
 namespace {
 
+// The marks of a name that OK does not take: another entry's, or one that
+// the host's board file cannot hold.
+const std::string InUseMark = "IN USE : ";
+const std::string NotAllowedMark = "NOT ALLOWED : ";
+
 vcl::TListBox* MemberList(vcl::TListBox* list, bool sorted) {
     list->MultiSelect = true;
     list->Items().Duplicates = vcl::TDuplicates::dupAccept;
@@ -218,7 +223,8 @@ void TDualListDlg::FormActivate(vcl::TObject*) {
     // The name as it stands now, the caller's or the record's, against the
     // list as it stands now; a name already marked stays marked.
     if (Mode != ModeFootprint) {
-        if (DstLabel->Text().rfind("IN USE : ", 0) == 0)
+        const std::string name = DstLabel->Text();
+        if (name.rfind(InUseMark, 0) == 0 || name.rfind(NotAllowedMark, 0) == 0)
             nameInUse_ = true;
         else
             DstLabelChange(DstLabel);
@@ -321,7 +327,9 @@ void TDualListDlg::DstLabelChange(vcl::TObject*) {
             ++i;
         }
     }
-    nameInUse_ = found >= 0;
+    // A class that reaches the host needs a name its board file can hold.
+    const bool refused = found < 0 && Mode != ModeDecoupling && !HostCanHoldClassName(name);
+    nameInUse_ = found >= 0 || refused;
     if (!nameInUse_) {
         DstLabel->SetColor(vcl::clMenu);
         return;
@@ -329,7 +337,7 @@ void TDualListDlg::DstLabelChange(vcl::TObject*) {
     DstLabel->SetColor(vcl::clRed);
     // The mark is the dialog's own change: it must not check itself.
     markingName_ = true;
-    DstLabel->SetText("IN USE : " + name);
+    DstLabel->SetText((refused ? NotAllowedMark : InUseMark) + name);
     markingName_ = false;
     if (DstLabel->Showing() && DstLabel->CanFocus()) DstLabel->SetFocus();
 }

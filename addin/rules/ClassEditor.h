@@ -89,6 +89,7 @@ public:
     // The item of a component in the lists: "R1 (R0805)".
     static std::string ComponentItem(const TCompRec* comp);
     std::string DesignatorOfItem(const vcl::TListBox* list, int index) const;
+    // The name is marked (in use, or not allowed on the host): OK takes nothing.
     bool NameInUse() const { return nameInUse_; }
 
 private:

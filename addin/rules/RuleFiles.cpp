@@ -94,6 +94,10 @@ void ReadClasses(const vcl::TIniFile& ini) {
         const std::string name = ini.ReadString(Classes, Key("Name", i), "void");
         TCompClassRec* cls = FindCompClass(name);
         if (!cls) {
+            if (!HostCanHoldClassName(name)) {
+                ShowErrorMessage("Class name not allowed, class skipped : " + name);
+                continue;
+            }
             cls = NewRecord<TCompClassRec>(name, "");
             CompClassList->Add(cls);
         }
@@ -115,6 +119,10 @@ void ReadNetClasses(const vcl::TIniFile& ini) {
         const std::string name = ini.ReadString(NetClasses, Key("Name", i), "NetClass");
         TNetClassRec* cls = FindNetClass(name);
         if (!cls) {
+            if (!HostCanHoldClassName(name)) {
+                ShowErrorMessage("Net class name not allowed, class skipped : " + name);
+                continue;
+            }
             cls = NewRecord<TNetClassRec>(name, ini.ReadString(NetClasses, Key("Description", i), ""));
             NetClassList->Add(cls);
         }

@@ -75,6 +75,7 @@ private:
                 size_t close = line.find('"', i + 1);
                 if (close == std::string_view::npos) Fail("expected a closing quote before the end of the line");
                 tokens_.push_back({line.substr(i + 1, close - i - 1), true});
+                NoCarriageReturn(tokens_.back().text);
                 i = close + 1;
                 if (i < n && !blank(i))
                     Fail("expected a blank after the closing quote, found " + Quoted(line.substr(i, 1)));
@@ -82,8 +83,17 @@ private:
                 size_t start = i;
                 while (i < n && !blank(i)) ++i;
                 tokens_.push_back({line.substr(start, i - start), false});
+                NoCarriageReturn(tokens_.back().text);
             }
         }
+    }
+
+    // The writer refuses a text with a line end, so a board holding one
+    // could never be saved.
+    void NoCarriageReturn(std::string_view token) const {
+        const size_t cr = token.find('\r');
+        if (cr == std::string_view::npos) return;
+        Fail("expected a text without a carriage return, found one after " + Quoted(token.substr(0, cr)));
     }
 
     // ------------------------------------------------------------ tokens

@@ -1,11 +1,7 @@
 #include "host/pcbeditor/BoardWriter.h"
 
 #include "host/pcbeditor/BoardSyntax.h"
-
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include "platform/winapi/FileReplace.h"
 
 namespace host {
 
@@ -207,25 +203,11 @@ bool WriteBoardFile(const BoardData& board, const std::string& path, std::string
         error = path + ": " + error;
         return false;
     }
-    std::string temp = path + ".saving";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        error = path + ": cannot be written: " + std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    int err = errno;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        err = errno;
-        ok = false;
-    }
-    if (!ok) {
-        std::remove(temp.c_str());
-        error = path + ": cannot be written: " + std::strerror(err);
-    }
-    return ok;
+    const win::files::ReplaceResult written = win::files::ReplaceFileContents(path, text);
+    if (written.Ok()) return true;
+    error = path + (written.status == win::files::ReplaceStatus::Failed ? ": cannot be written: " : ": ") +
+            written.Reason() + (written.status == win::files::ReplaceStatus::Failed ? "" : ", it is not replaced");
+    return false;
 }
 
 }  // namespace host

@@ -12,7 +12,8 @@ namespace host {
 // False, with the reason, when a text of the board has no written form.
 bool WriteBoardText(const BoardData& board, std::string& out, std::string& error);
 
-// Writes beside the file and renames, so a failed save leaves the old file.
+// Replaces the file through its links, as win::files::ReplaceFileContents
+// does: a failed or refused save leaves the old file.
 bool WriteBoardFile(const BoardData& board, const std::string& path, std::string& error);
 
 }  // namespace host

@@ -409,7 +409,7 @@ uint32_t Editor::CreateClass(int32_t memberKind) {
 bool Editor::AddToBoard(uint32_t board, uint32_t object) {
     BoardData* b = FindBoard(board);
     auto it = floating_.find(object);
-    if (!b || it == floating_.end()) return false;
+    if (!b || it == floating_.end() || refusedNames_.count(object)) return false;
     created_[object].board = b;
     b->classes.push_back(std::move(it->second));
     floating_.erase(it);

@@ -124,7 +124,15 @@ public:
     // Classes.
     uint32_t CreateClass(int32_t memberKind);
     void FailNextClassCreate(int32_t memberKind) { failClassKinds_.push_back(memberKind & 0xFF); }
+    // False for a class that is not floating, or whose last name was
+    // refused (NameRefused): a class goes on the board whole or not at all.
     bool AddToBoard(uint32_t board, uint32_t object);
+    void NameRefused(uint32_t object, bool refused) {
+        if (refused)
+            refusedNames_.insert(object);
+        else
+            refusedNames_.erase(object);
+    }
     ClassData* FindClass(uint32_t handle) const;
 
     // Log and progress.
@@ -164,6 +172,7 @@ private:
     std::unordered_map<uint32_t, Iterator> iterators_;
     std::unordered_set<uint32_t> highBit_;
     std::vector<int32_t> failClassKinds_;
+    std::unordered_set<uint32_t> refusedNames_;
     std::vector<std::string> log_;
     ProgressHook progressHook_ = nullptr;
     void* progressContext_ = nullptr;

@@ -55,6 +55,12 @@ const ObjectRef* Object(uint32_t handle, int32_t kind) {
 std::string N(int64_t v) { return std::to_string(v); }
 std::string Q(const std::string& text) { return "\"" + text + "\""; }
 
+// A text that the board writer can write.
+bool Writable(const std::string& text) {
+    std::string written;
+    return host::FormatText(text, false, written);
+}
+
 // The fields every primitive shares.
 void PutBase(uint16_t* flags, uint16_t* value, uint8_t* layer, uint32_t* net, uint8_t* flagByte, uint32_t* component,
              uint8_t layerValue, uint32_t netValue, uint32_t componentValue) {
@@ -386,8 +392,14 @@ int32_t PcbApi_QueryClass(int32_t action, uint32_t objectClass, uint16_t* value,
         if (!c) return 0;
         if (Writes(action)) {
             // The name changes; the member kind and the superclass flag stay.
-            if (name) c->name = sdk::GetPcbString(*name);
-            E().Log("QueryClass " + N(action) + " " + N(objectClass) + " " + Q(c->name));
+            // A name that no board file can hold is refused and changes
+            // nothing, or the board could never be saved again.
+            std::string named = name ? sdk::GetPcbString(*name) : c->name;
+            E().Log("QueryClass " + N(action) + " " + N(objectClass) + " " + Q(named));
+            const bool writable = Writable(named);
+            E().NameRefused(objectClass, !writable);
+            if (!writable) return 0;
+            c->name = named;
             return 1;
         }
         if (!Reads(action)) return 0;
@@ -458,7 +470,7 @@ int32_t PcbApi_AddMemberToClass(uint32_t objectClass, const sdk::TPcbString255* 
         host::ClassData* c = E().FindClass(objectClass);
         std::string member = name ? sdk::GetPcbString(*name) : std::string();
         E().Log("AddMemberToClass " + N(objectClass) + " " + Q(member));
-        if (!c) return 1;
+        if (!c || !Writable(member)) return 1;
         c->members.push_back(member);
         return 0;
     });

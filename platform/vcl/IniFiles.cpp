@@ -1,5 +1,6 @@
 #include "platform/vcl/IniFiles.h"
 
+#include "platform/winapi/FileReplace.h"
 #include "platform/winapi/WinApi.h"
 
 #include <sys/stat.h>
@@ -33,6 +34,7 @@ std::string TrimBlanks(const std::string& s) {
 struct Stamp {
     bool exists = false;
     dev_t dev = 0;
+    bool regular = false;
     ino_t ino = 0;
     off_t size = 0;
     int64_t mtime = 0;
@@ -44,6 +46,7 @@ Stamp StampOf(const std::string& path) {
     Stamp s;
     if (stat(path.c_str(), &st) != 0) return s;
     s.exists = true;
+    s.regular = S_ISREG(st.st_mode);
     s.dev = st.st_dev;
     s.ino = st.st_ino;
     s.size = st.st_size;
@@ -139,7 +142,9 @@ struct Image {
         Stamp now = StampOf(path);
         if (loaded && (now == stamp || dirty)) return;  // a batch not yet written stays
         lines.clear();
-        std::ifstream in(path, std::ios::binary);
+        // Only a regular file is read: a FIFO or a device would never end.
+        std::ifstream in;
+        if (now.regular) in.open(path, std::ios::binary);
         if (in) {
             std::ostringstream all;
             all << in.rdbuf();
@@ -159,29 +164,12 @@ struct Image {
         Index();
     }
 
-    // Writes the whole image beside the file and moves it into place, so a
-    // failure leaves the file as it was.
+    // Replaces the file through its links with the whole image, so a failure
+    // leaves the file as it was.
     bool Save(const std::string& path) {
-        struct stat st {};
-        bool exists = stat(path.c_str(), &st) == 0;
-        if (exists && (access(path.c_str(), W_OK) != 0 || !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))))
-            return false;
-        std::string tmp = path + ".tmp-" + std::to_string(getpid());
-        {
-            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-            if (!out) return false;
-            for (const auto& l : lines) out << l << "\r\n";
-            out.flush();
-            if (!out) {
-                std::remove(tmp.c_str());
-                return false;
-            }
-        }
-        if (exists) chmod(tmp.c_str(), st.st_mode & 07777);
-        if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-            std::remove(tmp.c_str());
-            return false;
-        }
+        std::string text;
+        for (const auto& l : lines) text += l + "\r\n";
+        if (!win::files::ReplaceFileContents(path, text).Ok()) return false;
         stamp = StampOf(path);
         return true;
     }

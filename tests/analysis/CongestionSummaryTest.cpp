@@ -4,9 +4,12 @@
 
 #include "addin/analysis/CongestionSummary.h"
 #include "HostRecorder.h"
+#include "tests/support/BoxRecorder.h"
 #include "addin/model/Clock.h"
 #include "addin/analysis/AnalysisReports.h"
 #include "platform/winapi/ModalDriver.h"
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -94,6 +97,21 @@ TEST_F(CongestionSummary, ReportWritesTheHeaderAndFillsTheSpreadsheetCellByCell)
                         "Spread:SETCELLTEXT r=1|c=7|Text=97"}));
     EXPECT_EQ(host.processes.back(), "Spread:SETCELLTEXT r=12|c=7|Text=");
     EXPECT_FALSE(CongForm->Visible()) << "the form closes";
+
+    // An export file that cannot be replaced keeps its text, and the
+    // spreadsheet is not asked to show it.
+    {
+        testing_support::BoxRecorder boxes;
+        host.processes.clear();
+        { std::ofstream(SummaryExportPath(), std::ios::binary) << "the old sheet"; }
+        chmod(SummaryExportPath().c_str(), 0444);
+        CongForm->ExportSummary();
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, "Unable to write to " + SummaryExportPath());
+        EXPECT_EQ(Lines(SummaryExportPath()), (std::vector<std::string>{"the old sheet<no line end>"}));
+        EXPECT_TRUE(host.processes.empty());
+        chmod(SummaryExportPath().c_str(), 0644);
+    }
 
     // Without a board there is nothing to export.
     host.processes.clear();

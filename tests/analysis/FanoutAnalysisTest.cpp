@@ -9,6 +9,10 @@
 #include "addin/model/CongestionGrid.h"
 #include "addin/model/Numbers.h"
 
+#include "tests/support/BoxRecorder.h"
+
+#include <sys/stat.h>
+
 #include <random>
 
 using namespace analysis_test;
@@ -352,6 +356,24 @@ TEST_F(FanoutAnalysis, TheReportsGetTheirLinesBesideTheBoardAfterWhatTheyHeld) {
     const std::vector<std::string> detail = Lines(folder + "/board.anl");
     EXPECT_EQ(detail[detail.size() - 3], "  unavailable");
     EXPECT_EQ(Lines(folder + "/board.ans").size(), 3u);
+}
+
+TEST_F(FanoutAnalysis, AReportThatCannotBeWrittenIsShownOnceAndKeepsItsText) {
+    testing_support::BoxRecorder boxes;
+    BoardRect = TRectangle{0, 0, 500, 500};
+    Finish();
+    const std::string detail = folder + "/board.anl", summary = folder + "/board.ans";
+    { std::ofstream(detail, std::ios::binary) << "before\r\n"; }
+    chmod(detail.c_str(), 0444);
+    std::filesystem::create_directory(summary);
+    TGauge gauge;
+    AnalyseFanout(gauge, 100, true);
+    std::vector<std::string> texts;
+    for (const auto& b : boxes.boxes) texts.push_back(b.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Unable to write to " + detail, "Unable to write to " + summary}));
+    EXPECT_EQ(Lines(detail), (std::vector<std::string>{"before"}));
+    EXPECT_EQ(SpaceAnalysisValid, 1) << "the analysis went on";
+    chmod(detail.c_str(), 0644);
 }
 
 }  // namespace

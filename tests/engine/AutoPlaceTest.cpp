@@ -12,12 +12,14 @@
 #include "addin/model/FreeSiteCache.h"
 #include "addin/model/Legality.h"
 #include "addin/model/NetTrees.h"
+#include "addin/model/Numbers.h"
 #include "platform/vcl/Forms.h"
 #include "platform/winapi/WinApi.h"
 #include "tests/support/BoxRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,72 @@ TEST_F(AutoPlace, TheMarginSearchEndsWithNothingToCountOrNoBoard) {
     ClearRecordList<TCompRec>(*CompList);
     BoardRect = TRectangle{0, 0, Side, Side};
     EXPECT_EQ(SearchPlacementMargin(1000), 1000) << "no component";
+}
+
+// The margin search tries one step after another in its straightforward
+// form; the search that halves finds the same margin.
+int32_t MarginStepByStep(int32_t step) {
+    const double area = static_cast<double>(int64_t{BoardRect.x2} - BoardRect.x1) *
+                        static_cast<double>(int64_t{BoardRect.y2} - BoardRect.y1);
+    const int64_t limit = std::max(int64_t{BoardRect.x2} - BoardRect.x1, int64_t{BoardRect.y2} - BoardRect.y1);
+    auto counts = [](const TCompRec* c) { return (c->Footprint && c->Footprint->SizeClass == 1) || IncludeSmallInTree; };
+    bool counted = false;
+    for (const TCompRec* c : Items<TCompRec>(CompList)) counted |= counts(c);
+    if (!counted || area <= 0) return step;
+    int64_t b = 0;
+    for (;;) {
+        b += step;
+        double sum = 0;
+        for (const TCompRec* c : Items<TCompRec>(CompList))
+            if (counts(c))
+                sum += static_cast<double>(int64_t{c->Rect.x2} - c->Rect.x1 + b / 2) *
+                       static_cast<double>(int64_t{c->Rect.y2} - c->Rect.y1 + b / 2);
+        if (Rounded(100.0 * sum / area) > ExtraSpacePercent || b > limit) break;
+    }
+    if (b > step) b -= step;
+    return static_cast<int32_t>(b);
+}
+
+TEST_F(AutoPlace, TheMarginSearchFindsWhatTheStepByStepSearchFinds) {
+    std::mt19937 random(21);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        ClearRecordList<TCompRec>(*CompList);
+        const int parts = pick(1, 12);
+        for (int k = 0; k < parts; ++k) {
+            const int w = pick(0, 20000), h = pick(0, 20000);
+            TFootprintRec* fp = MakeFootprint("F" + std::to_string(round) + "_" + std::to_string(k),
+                                              TRectangle{0, 0, w, h}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+            fp->SizeClass = pick(1, 2);
+            TCompRec* c = MakeComp("C" + std::to_string(k), fp, pick(0, Side), pick(0, Side));
+            // Now and then a part of no size, whose rectangle is the empty one.
+            if (pick(0, 20) == 0) c->Rect = EmptyRect;
+        }
+        IncludeSmallInTree = static_cast<uint8_t>(pick(0, 1));
+        ExtraSpacePercent = pick(0, 120);
+        BoardRect = TRectangle{0, 0, pick(1, 3 * Side), pick(1, 3 * Side)};
+        const int32_t step = pick(0, 3) == 0 ? pick(1, 50) : pick(51, 60000);
+        EXPECT_EQ(SearchPlacementMargin(step), MarginStepByStep(step)) << "step " << step;
+    }
+    IncludeSmallInTree = 0;
+}
+
+// A clearance of one internal unit would lower the margin by one unit
+// after each failed pass of the large parts: the step is one mil at least,
+// so the run ends after a few passes (some 430 polls of the message pump;
+// one-unit steps take some 420000, and Escape at the 20000th stops them).
+TEST_F(AutoPlace, AClearanceStepBelowOneMilIsOneMil) {
+    for (int k = 0; k < 6; ++k) Waiting("L" + std::to_string(k), Large());
+    Prepare();
+    LargeCompClearance = 1;
+    AutoPlaceOptions.PlaceSmall = false;
+    UnitScale = 1000;  // as on a board read from the host
+    EscapeAtPoll(20000);
+    EXPECT_TRUE(RunAutomaticPlacement(nullptr, nullptr, vcl::Application));
+    for (TCompRec* c : Items<TCompRec>(CompList)) EXPECT_TRUE(InsideBoard(c)) << c->Designator;
+    LargeCompClearance = 0;
+    UnitScale = 1;
 }
 
 // The fixed part's unplaced neighbours first, then the tree at the entry

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <sstream>
 
@@ -188,6 +190,10 @@ const BadCase BadCases[] = {
     {"board\nclass ABCDEFGHIJKLMNOPQRSTU nets\n", 2, "expected a class name of at most 20 characters"},
     {"board\nclass C nets members " + std::string(256, 'M') + "\n", 2,
      "expected a member name of at most 255 characters"},
+    // A CR that is not the line's last byte: the writer could not write it.
+    {"board\nnet \"A\rB\"\n", 2, "expected a text without a carriage return, found one after \"A\""},
+    {"board\nnet A\rB\r\n", 2, "expected a text without a carriage return, found one after \"A\""},
+    {"board\nnet A\nclass C nets members X\rY\n", 3, "expected a text without a carriage return, found one after \"X\""},
 };
 
 TEST(BoardFile, EveryBadLineIsRefusedWithItsLineAndNothingIsLoaded) {
@@ -218,29 +224,70 @@ TEST(BoardFile, AFileThatCannotBeReadIsNamed) {
     EXPECT_NE(error.find("cannot be read: it is a folder"), std::string::npos) << error;
 }
 
-TEST(BoardFile, ANameThatCannotBeWrittenKeepsTheOldFile) {
+TEST(BoardFile, AFailedSaveKeepsTheOldFile) {
     TempFolder t;
     uint32_t b = LoadBoard(SourcePath("examples/all-records.board"));
     ASSERT_NE(b, 0u);
-    std::string target = t.Write("kept.board", "old");
-    uint32_t cls = Iterate(b, sdk::PcbKind_Class, 0, 0).at(0);
-    uint16_t v = 0;
-    uint8_t kind = 8, super = 0;
-    sdk::TPcbString20 name;
-    sdk::SetPcbString(name, "say \"hi\"");
-    PcbApi_QueryClass(0, cls, &v, &kind, &super, &name);
     char err[512] = {};
-    EXPECT_EQ(TrvStub_SaveBoard(b, target.c_str(), err, sizeof err), 0);
-    EXPECT_EQ(std::string(err), target + ": the class name \"say \"hi\"\" cannot be written to a board file: it holds a "
-                                         "line end, or a quote beside a blank");
-    EXPECT_EQ(ReadFile(target), "old");
-    EXPECT_FALSE(std::filesystem::exists(target + ".saving"));
-
     std::string nowhere = t.Path("no/such/folder.board");
-    sdk::SetPcbString(name, "fine");
-    PcbApi_QueryClass(0, cls, &v, &kind, &super, &name);
     EXPECT_EQ(TrvStub_SaveBoard(b, nowhere.c_str(), err, sizeof err), 0);
     EXPECT_EQ(std::string(err), nowhere + ": cannot be written: No such file or directory");
+    std::string target = t.Write("kept.board", "old");
     EXPECT_EQ(TrvStub_SaveBoard(12345, target.c_str(), err, sizeof err), 0);
+    EXPECT_EQ(ReadFile(target), "old");
+    TrvStub_CloseBoard(b);
+}
+
+// What a save does to what the path names: a link's target is written, a
+// file keeps its mode, a user's file beside it is left alone; a target that
+// is no regular file or is write-protected is refused and left as it was.
+TEST(BoardFile, ASaveWritesThroughLinksAndRefusesWhatIsNoWritableFile) {
+    TempFolder t;
+    uint32_t b = LoadBoard(SourcePath("examples/minimal.board"));
+    ASSERT_NE(b, 0u);
+    const std::string saved = SavedText(b);
+    char err[512] = {};
+    auto save = [&](const std::string& path) {
+        err[0] = 0;
+        return TrvStub_SaveBoard(b, path.c_str(), err, sizeof err);
+    };
+
+    const std::string target = t.Write("target.board", "old");
+    std::filesystem::create_directory(t.Path("links"));
+    std::filesystem::create_symlink("../target.board", t.Path("links/link.board"));
+    std::filesystem::create_symlink(t.Path("links/link.board"), t.Path("chain.board"));
+    ASSERT_EQ(save(t.Path("chain.board")), 1) << err;
+    EXPECT_TRUE(std::filesystem::is_symlink(t.Path("chain.board")));
+    EXPECT_TRUE(std::filesystem::is_symlink(t.Path("links/link.board")));
+    EXPECT_EQ(ReadFile(target), saved);
+
+    std::filesystem::create_symlink("new.board", t.Path("dangling.board"));
+    ASSERT_EQ(save(t.Path("dangling.board")), 1) << err;
+    EXPECT_EQ(ReadFile(t.Path("new.board")), saved);
+
+    const std::string shared = t.Write("shared.board", "old");
+    std::filesystem::permissions(shared, std::filesystem::perms(0640));
+    const std::string users = t.Write("shared.board.saving", "the user's");
+    ASSERT_EQ(save(shared), 1) << err;
+    EXPECT_EQ(std::filesystem::status(shared).permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(ReadFile(users), "the user's");
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(t.Path(""))) files += e.is_regular_file() && !e.is_symlink() ? 1 : 0;
+    EXPECT_EQ(files, 4) << "no temporary file is left";
+
+    const std::string fifo = t.Path("fifo.board");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(save(fifo), 0);
+    EXPECT_EQ(std::string(err), fifo + ": is not a regular file, it is not replaced");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(save(t.Path("links")), 0);
+    EXPECT_EQ(std::string(err), t.Path("links") + ": is not a regular file, it is not replaced");
+
+    const std::string locked = t.Write("locked.board", "old");
+    std::filesystem::permissions(locked, std::filesystem::perms(0444));
+    EXPECT_EQ(save(locked), 0);
+    EXPECT_EQ(std::string(err), locked + ": is write-protected, it is not replaced");
+    EXPECT_EQ(ReadFile(locked), "old");
+    EXPECT_EQ(std::filesystem::status(locked).permissions(), std::filesystem::perms(0444));
     TrvStub_CloseBoard(b);
 }

@@ -132,6 +132,43 @@ TEST_F(ClassTest, ANewClassJoinsTheBoardWhenAddedToIt) {
     board = LoadBoard(SourcePath("examples/all-records.board"));
 }
 
+// A board holding a text its writer cannot write could never be saved
+// again: the interface refuses such a name or member, and a new class whose
+// name was refused does not join the board.
+TEST_F(ClassTest, TextsThatNoBoardFileCanHoldAreRefused) {
+    const std::string bad[] = {"say \"hi\"", "\"quoted", "#\"x", "line\rend", "line\nend"};
+    for (const std::string& name : bad) {
+        SCOPED_TRACE(name);
+        ClassFields c;
+        c.Query(1, classes[0]);
+        const std::string before = Text(c.name);
+        sdk::SetPcbString(c.name, name);
+        EXPECT_EQ(c.Query(0, classes[0]), 0);
+        c.Query(1, classes[0]);
+        EXPECT_EQ(Text(c.name), before);
+        auto m = Member(name);
+        EXPECT_EQ(PcbApi_AddMemberToClass(classes[0], &m), 1);
+        EXPECT_EQ(Members(classes[0]), (std::vector<std::string>{"GND", "VCC"}));
+    }
+    for (const char* fine : {"a\"b", "5\"", ""}) {
+        ClassFields c;
+        c.Query(1, classes[0]);
+        sdk::SetPcbString(c.name, fine);
+        EXPECT_EQ(c.Query(0, classes[0]), 1) << fine;
+    }
+
+    uint32_t cls = PcbApi_CreateClassObject(sdk::PcbKind_Net);
+    ClassFields c;
+    c.Query(1, cls);
+    sdk::SetPcbString(c.name, "say \"hi\"");
+    EXPECT_EQ(c.Query(0, cls), 0);
+    EXPECT_EQ(PcbApi_AddObjectToContainer(board, cls), 0) << "nothing half made joins the board";
+    EXPECT_EQ(Iterate(board, sdk::PcbKind_Class, 0, 0).size(), 5u);
+    sdk::SetPcbString(c.name, "Fine");
+    EXPECT_EQ(c.Query(0, cls), 1);
+    EXPECT_EQ(PcbApi_AddObjectToContainer(board, cls), 1);
+}
+
 TEST_F(ClassTest, TheNextCreationOfAKindCanBeMadeToFail) {
     TrvStub_FailNextClassCreate(sdk::PcbKind_Net);
     uint32_t comp = PcbApi_CreateClassObject(sdk::PcbKind_Component);

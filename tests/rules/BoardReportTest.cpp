@@ -5,6 +5,10 @@
 #include "addin/rules/BoardReport.h"
 #include "addin/analysis/CongestionSummary.h"
 
+#include <sys/stat.h>
+
+#include <fstream>
+
 using namespace rules_test;
 
 namespace {
@@ -166,6 +170,17 @@ TEST_F(BoardReport, TheFileIsWrittenBesideTheBoardOrTheFailureShown) {
     BoardFileName = dir + "/missing/board.pcb";
     report->bEditClick(report);
     EXPECT_EQ(Texts(boxes), (std::vector<std::string>{"Unable to write to " + dir + "/missing/board.rep"}));
+
+    // A report that cannot be replaced keeps its old text whole.
+    boxes.boxes.clear();
+    BoardFileName = dir + "/board.pcb";
+    const std::string path = dir + "/board.rep";
+    { std::ofstream(path, std::ios::binary) << "the old report"; }
+    chmod(path.c_str(), 0444);
+    report->bEditClick(report);
+    EXPECT_EQ(Texts(boxes), (std::vector<std::string>{"Unable to write to " + path}));
+    EXPECT_EQ(Get(path), "the old report");
+    chmod(path.c_str(), 0644);
 }
 
 TEST_F(BoardReport, TheSummaryBeforeAnyAnalysisSaysNothingWasDone) {

@@ -97,6 +97,44 @@ TEST_F(ClassEditor, ClearancesAreCheckedOnLeavingAndOnOK) {
     EXPECT_EQ(cls->Clear, 12000);
 }
 
+// A class goes to the host's board, whose file cannot hold every name.
+TEST_F(ClassEditor, ANameTheHostCannotHoldIsMarkedAndNothingIsWritten) {
+    for (const int mode : {TDualListDlg::ModeCompClass, TDualListDlg::ModeNetClass}) {
+        for (const std::string name : {"say \"hi\"", "\"quoted", "line\rend"}) {
+            SCOPED_TRACE(name);
+            auto* mine = NewRecord<TCompClassRec>("Mine", "first");
+            auto* nets = NewRecord<TNetClassRec>("MyNets", "first");
+            editor->Mode = mode;
+            editor->EditIndex = -1;
+            editor->TargetCompClass = mine;
+            editor->TargetNetClass = nets;
+            std::string marked;
+            const int result = Run([&](win::IUserActions& user) {
+                user.Type("DstLabel", name);
+                marked = user.Value("DstLabel");
+                user.ClickDefaultButton();
+            });
+            EXPECT_EQ(marked, "NOT ALLOWED : " + name);
+            EXPECT_EQ(editor->DstLabel->Color(), vcl::clRed);
+            EXPECT_EQ(result, vcl::mrCancel);
+            EXPECT_EQ(mine->Name, "Mine");
+            EXPECT_EQ(nets->Name, "MyNets");
+        }
+    }
+    // A quote where no quotes are needed is held.
+    auto* mine = NewRecord<TCompClassRec>("Mine", "first");
+    CompClassList->Add(mine);
+    editor->Mode = TDualListDlg::ModeCompClass;
+    editor->EditIndex = CompClassList->Count() - 1;
+    editor->TargetCompClass = mine;
+    EXPECT_EQ(Run([&](win::IUserActions& user) {
+                  user.Type("DstLabel", "5\"");
+                  user.ClickDefaultButton();
+              }),
+              vcl::mrOk);
+    EXPECT_EQ(mine->Name, "5\"");
+}
+
 TEST_F(ClassEditor, ANameInUseIsMarkedAndNothingIsWritten) {
     auto* mine = NewRecord<TCompClassRec>("Mine", "first");
     CompClassList->Add(mine);

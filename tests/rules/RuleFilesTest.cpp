@@ -145,6 +145,21 @@ TEST_F(RuleFiles, EntriesCompleteClassesByNameAndDropWhatTheBoardLacks) {
     EXPECT_EQ(d->PowerNet, "VCC");
 }
 
+TEST_F(RuleFiles, ClassNamesTheHostCannotHoldAreSkippedWithABox) {
+    testing_support::BoxRecorder boxes;
+    Put(RuleFileName,
+        "[Classes]\nCount=3\nName0=say \"hi\"\nName1=Fine\"\nName2=a\rb\n"
+        "[NetClasses]\nCount=2\nName0=\"q\nName1=Sig\n");
+    LoadRuleFile();
+    ASSERT_EQ(CompClassList->Count(), 2);
+    EXPECT_EQ(CompClassList->At<TCompClassRec>(1)->Name, "Fine\"");
+    ASSERT_EQ(NetClassList->Count(), 2);
+    EXPECT_EQ(NetClassList->At<TNetClassRec>(1)->Name, "Sig");
+    EXPECT_EQ(Texts(boxes), (std::vector<std::string>{"Class name not allowed, class skipped : say \"hi\"",
+                                                      "Class name not allowed, class skipped : a\rb",
+                                                      "Net class name not allowed, class skipped : \"q"}));
+}
+
 TEST_F(RuleFiles, HugeCountsStopAfterTheKeysPresent) {
     Put(RuleFileName,
         "[Classes]\nCount=2147483647\nName0=A\nRefCount0=2147483647\nRef0_0=U1\n"

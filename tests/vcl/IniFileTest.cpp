@@ -125,6 +125,31 @@ TEST_F(IniFileTest, AFailedWriteNamesThePathAndKeepsEarlierWrites) {
     EXPECT_THROW(nofolder.WriteString("S", "k", "v"), EIniFileException);
 }
 
+// A settings file reached through a link is the link's target: the link
+// stays, the target is written and keeps its mode, nothing else is left in
+// the folder; what is no regular file is neither read nor replaced.
+TEST_F(IniFileTest, WritesGoThroughLinksAndLeaveWhatIsNoFile) {
+    Put("real.ini", "[S]\na=1\n");
+    chmod((dir + "/real.ini").c_str(), 0640);
+    ASSERT_EQ(symlink("real.ini", (dir + "/link.ini").c_str()), 0);
+    TIniFile ini("link.ini");
+    ini.WriteString("S", "b", "2");
+    struct stat st {};
+    ASSERT_EQ(lstat((dir + "/link.ini").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Get("real.ini"), "[S]\r\na=1\r\nb=2\r\n");
+    ASSERT_EQ(stat((dir + "/real.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    ASSERT_EQ(mkfifo((dir + "/fifo.ini").c_str(), 0644), 0);
+    TIniFile fifo("fifo.ini");
+    EXPECT_EQ(fifo.ReadString("S", "a", "default"), "default") << "read without waiting for a writer";
+    EXPECT_THROW(fifo.WriteString("S", "a", "1"), EIniFileException);
+    ASSERT_EQ(lstat((dir + "/fifo.ini").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(std::system(("test $(ls -A " + dir + " | wc -l) -eq 3").c_str()), 0) << "no temporary file is left";
+}
+
 TEST_F(IniFileTest, ABatchOfWritesReachesTheFileInOneWrite) {
     Put("b.ini", "; created\n[First]\na=1\n; note\n[Last]\nz=9\n");
     TIniFile ini("b.ini"), other("b.ini");
