@@ -2,7 +2,7 @@
 
 #include "addin/framework/RouterInterface.h"
 #include "addin/framework/RouterMessage.h"
-#include "addin/framework/ServerModule.h"
+#include "addin/CompositionRoot.h"
 
 #include <gtest/gtest.h>
 

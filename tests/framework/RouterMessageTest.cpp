@@ -1,7 +1,7 @@
 #include "Harness.h"
 
 #include "addin/framework/RouterMessage.h"
-#include "addin/framework/ServerModule.h"
+#include "addin/CompositionRoot.h"
 
 #include <gtest/gtest.h>
 

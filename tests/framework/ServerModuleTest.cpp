@@ -3,6 +3,7 @@
 // document windows it makes in host frames, and its start and end.
 #include "Harness.h"
 
+#include "addin/CompositionRoot.h"
 #include "addin/framework/CommandTable.h"
 #include "addin/framework/HostRequests.h"
 #include "addin/framework/RouterMessage.h"
