@@ -1,6 +1,6 @@
 #include "addin/engine/Decoupling.h"
 
-#include "addin/board/Gauge.h"
+#include "addin/framework/ProgressGauge.h"
 #include "addin/engine/EngineHooks.h"
 #include "addin/engine/LivePlacement.h"
 #include "addin/engine/MoveState.h"

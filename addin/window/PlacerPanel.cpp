@@ -774,7 +774,7 @@ void TZibboPanel::cbIncDisClick(vcl::TObject*) {
     // small part) lets the tree choose its own root.
     if (!root.empty() && !CanRootTree(root)) root.clear();
     ResetTree();
-    TGauge gauge;
+    THostGauge gauge;
     ComputeConnectivity(&gauge);
     BuildReferenceTree(root, &gauge);
     Outline1->Clear();

@@ -5,6 +5,7 @@
 
 #include "addin/analysis/AnalysisReports.h"
 #include "addin/analysis/FanoutAnalysis.h"
+#include "addin/board/Gauge.h"
 #include "addin/model/Clock.h"
 #include "addin/model/CongestionGrid.h"
 #include "addin/model/Numbers.h"
@@ -69,7 +70,7 @@ protected:
     }
     TFootprintRec* smd = nullptr;
     TFootprintRec* th = nullptr;
-    TGauge gauge;
+    THostGauge gauge;
 };
 
 TEST_F(TwoCells, ACellBeyondTheBoardStartsBlockedOutsideIt) {
@@ -325,7 +326,7 @@ TEST_F(FanoutAnalysis, TheReportsGetTheirLinesBesideTheBoardAfterWhatTheyHeld) {
     KeepOut(TRectangle{0, 0, 100, 100});
     Finish();
     { std::ofstream(folder + "/board.anl", std::ios::binary) << "before\r\n"; }
-    TGauge gauge;
+    THostGauge gauge;
     AnalyseFanout(gauge, 100, true);
     EXPECT_EQ(Lines(folder + "/board.anl"),
               (std::vector<std::string>{"before",
@@ -361,7 +362,7 @@ namespace {
 TEST_F(FanoutAnalysis, TheLiveGridTakesTheCellsAndTheAnalysesAreForgotten) {
     BoardRect = TRectangle{0, 0, 1140, 570};
     Finish();
-    TGauge gauge;
+    THostGauge gauge;
     AnalyseFanout(gauge, 100, true);
     CongAnalysisDone = 1;
     BuildCongestionGrid();

@@ -72,7 +72,7 @@ protected:
         gauge.Start("Updating PCB");
         return UpdatePcb(gauge);
     }
-    TGauge gauge;
+    THostGauge gauge;
 };
 
 }  // namespace
