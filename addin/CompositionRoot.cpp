@@ -133,10 +133,8 @@ TZibboSrvServerModule::~TZibboSrvServerModule() {
     // The windows go before the panel and the INI files that they use.
     ShutDown();
     FreePlacerPanel();
-    delete RuleIni;
-    RuleIni = nullptr;
-    delete TecIni;
-    TecIni = nullptr;
+    RuleIni.reset();
+    TecIni.reset();
 }
 
 void TZibboSrvServerModule::AfterCreate() { CreatePlacerPanel(); }

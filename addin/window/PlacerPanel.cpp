@@ -787,7 +787,7 @@ void CreatePlacerPanel() {
     FreePlacerPanel();
     ZibboPanel = vcl::CreateForm<TZibboPanel>(vcl::Application);
     ZibboPanel->Window = nullptr;
-    ProgramIni = new vcl::TIniFile(ProgramIniName);
+    ProgramIni = std::make_unique<vcl::TIniFile>(ProgramIniName);
     HelpFolder = ProgramIni->ReadString("Directories", "Help", DefaultFolder);
     BitmapFolder = ProgramIni->ReadString("Directories", "BitMap", DefaultFolder);
     LoadTreeBitmaps();
@@ -799,8 +799,7 @@ void CreatePlacerPanel() {
 void FreePlacerPanel() {
     delete ZibboPanel;
     ZibboPanel = nullptr;
-    delete ProgramIni;
-    ProgramIni = nullptr;
+    ProgramIni.reset();
 }
 
 uint32_t GetPlacerPanelHandle() { return ZibboPanel ? ZibboPanel->Handle() : 0; }

@@ -55,10 +55,8 @@ protected:
     }
     void TearDown() override {
         win::Stub_SetModalHook(nullptr);
-        delete RuleIni;
-        RuleIni = nullptr;
-        delete TecIni;
-        TecIni = nullptr;
+        RuleIni.reset();
+        TecIni.reset();
         TecFileName.clear();
         ModelTest::TearDown();
         std::string cmd = "chmod -R u+w " + dir + " && rm -rf " + dir;

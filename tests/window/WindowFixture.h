@@ -60,11 +60,10 @@ protected:
         folder = TestWindowsFolder();
         win::Stub_SetWindowsDirectory(folder);
         iniPath = folder + "/" + ProgramIniName;
-        ProgramIni = new vcl::TIniFile(ProgramIniName);
+        ProgramIni = std::make_unique<vcl::TIniFile>(ProgramIniName);
     }
     void TearDown() override {
-        delete ProgramIni;
-        ProgramIni = nullptr;
+        ProgramIni.reset();
         std::filesystem::remove_all(folder);
     }
     void WriteIni(const std::string& text) {
