@@ -3,7 +3,7 @@
 // report files.
 #pragma once
 
-#include "tests/model/Boards.h"
+#include "tests/support/BoardBuilders.h"
 
 #include "addin/analysis/AnalysisGrid.h"
 #include "addin/model/ModelState.h"

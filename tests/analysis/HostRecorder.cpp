@@ -1,7 +1,7 @@
 #include "HostRecorder.h"
 
+#include "addin/framework/LockedMessage.h"
 #include "addin/framework/RouterInterface.h"
-#include "addin/framework/RouterMessage.h"
 
 namespace testing_support {
 

@@ -1,5 +1,5 @@
 // The progress gauge: absolute percentages reach the host as increments.
-#include "PcbEditorHarness.h"
+#include "tests/support/PcbEditorHarness.h"
 
 #include "addin/board/Gauge.h"
 

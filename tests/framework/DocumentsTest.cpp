@@ -1,7 +1,7 @@
 #include "Harness.h"
 
 #include "addin/framework/Documents.h"
-#include "addin/framework/RouterMessage.h"
+#include "addin/framework/LockedMessage.h"
 
 #include <gtest/gtest.h>
 

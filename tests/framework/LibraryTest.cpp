@@ -4,7 +4,7 @@
 #include "Harness.h"
 
 #include "addin/framework/CommandOperations.h"
-#include "addin/framework/RouterMessage.h"
+#include "addin/framework/LockedMessage.h"
 #include "platform/winapi/Gdi.h"
 
 #include <gtest/gtest.h>

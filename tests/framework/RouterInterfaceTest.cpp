@@ -1,8 +1,8 @@
 #include "Harness.h"
 
-#include "addin/framework/RouterInterface.h"
-#include "addin/framework/RouterMessage.h"
 #include "addin/CompositionRoot.h"
+#include "addin/framework/LockedMessage.h"
+#include "addin/framework/RouterInterface.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "addin/CompositionRoot.h"
 #include "addin/framework/CommandTable.h"
 #include "addin/framework/HostRequests.h"
-#include "addin/framework/RouterMessage.h"
+#include "addin/framework/LockedMessage.h"
 #include "addin/framework/ServerForms.h"
 #include "addin/framework/TextUtils.h"
 #include "addin/model/ModelState.h"

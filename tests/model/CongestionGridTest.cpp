@@ -1,4 +1,4 @@
-#include "Boards.h"
+#include "tests/support/BoardBuilders.h"
 
 #include "addin/model/CongestionGrid.h"
 #include "addin/model/Legality.h"

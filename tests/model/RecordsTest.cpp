@@ -1,4 +1,4 @@
-#include "ModelFixture.h"
+#include "tests/support/ModelFixture.h"
 
 #include "addin/model/PlaceTree.h"
 #include "addin/model/Records.h"

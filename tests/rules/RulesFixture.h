@@ -3,7 +3,7 @@
 // that read and write those files.
 #pragma once
 
-#include "tests/model/Boards.h"
+#include "tests/support/BoardBuilders.h"
 #include "tests/support/BoxRecorder.h"
 
 #include "addin/model/Clock.h"

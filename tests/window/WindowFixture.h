@@ -3,8 +3,8 @@
 // and every box and modal dialog recorded or driven by the test.
 #pragma once
 
-#include "tests/board/PcbEditorHarness.h"
 #include "tests/support/BoxRecorder.h"
+#include "tests/support/PcbEditorHarness.h"
 
 #include "addin/model/ModelState.h"
 #include "addin/window/PlacerPanel.h"

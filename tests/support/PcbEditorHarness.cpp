@@ -1,4 +1,4 @@
-#include "PcbEditorHarness.h"
+#include "tests/support/PcbEditorHarness.h"
 
 #include <gtest/gtest.h>
 

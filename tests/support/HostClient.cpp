@@ -1,8 +1,8 @@
-#include "HostClient.h"
+#include "tests/support/HostClient.h"
 
 #include "addin/framework/HostRequests.h"
+#include "addin/framework/LockedMessage.h"
 #include "addin/framework/RouterInterface.h"
-#include "addin/framework/RouterMessage.h"
 
 namespace testing_support {
 

@@ -2,7 +2,7 @@
 // seed.
 #pragma once
 
-#include "ModelFixture.h"
+#include "tests/support/ModelFixture.h"
 
 #include "addin/model/NetTrees.h"
 #include "addin/model/Placement.h"
