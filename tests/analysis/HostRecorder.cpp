@@ -1,3 +1,4 @@
+// The recording host module of the analysis tests.
 #include "HostRecorder.h"
 
 #include "addin/framework/LockedMessage.h"

@@ -1,3 +1,4 @@
+// The host's document list and the project hierarchy.
 #include "Harness.h"
 
 #include "addin/framework/Documents.h"

@@ -1,3 +1,4 @@
+// The requests the add-in sends the host, with their fields.
 #include "Harness.h"
 
 #include "addin/framework/HostRequests.h"

@@ -1,3 +1,4 @@
+// The locked router record, its fields at their offsets and its texts.
 #include "Harness.h"
 
 #include "addin/CompositionRoot.h"

@@ -1,3 +1,4 @@
+// The router's functions bound by name, and what is left when they are missing.
 #include "Harness.h"
 
 #include "addin/CompositionRoot.h"

@@ -1,3 +1,4 @@
+// The congestion grid: its cells, blocked areas and score.
 #include "tests/support/BoardBuilders.h"
 
 #include "addin/model/CongestionGrid.h"

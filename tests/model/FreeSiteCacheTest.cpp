@@ -1,3 +1,4 @@
+// The free-site cache, compared with the direct search after every change.
 #include "tests/support/BoardBuilders.h"
 
 #include "addin/model/FreeSiteCache.h"

@@ -1,3 +1,4 @@
+// Whether a placement is legal: clearances, sides, the board edge, keep-outs.
 #include "tests/support/BoardBuilders.h"
 
 #include "addin/model/CompIndex.h"

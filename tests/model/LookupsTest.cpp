@@ -1,3 +1,4 @@
+// Lookups of rules, classes and power names.
 #include "tests/support/BoardBuilders.h"
 
 #include "addin/model/Lookups.h"

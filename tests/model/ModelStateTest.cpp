@@ -1,3 +1,4 @@
+// The model's program-wide state: reset, free and fixed tables.
 #include "tests/support/ModelFixture.h"
 
 #include "addin/model/PlaceTree.h"

@@ -1,3 +1,4 @@
+// Placement of a component: its rectangle, its pins and rotation.
 #include "tests/support/ModelFixture.h"
 
 #include "addin/model/Placement.h"

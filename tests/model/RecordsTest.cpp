@@ -1,3 +1,4 @@
+// The model records: defaults, names and the creation helpers.
 #include "tests/support/ModelFixture.h"
 
 #include "addin/model/PlaceTree.h"

@@ -1,3 +1,4 @@
+// The undo stack: slots, saves and undos.
 #include "tests/support/ModelFixture.h"
 
 #include "addin/model/UndoStack.h"

@@ -1,3 +1,4 @@
+// Units: mil and millimetre round trips, lengths and areas.
 #include "tests/support/ModelFixture.h"
 
 #include "addin/model/Numbers.h"

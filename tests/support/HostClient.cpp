@@ -1,3 +1,4 @@
+// The host's "Client" module of the tests that exchange boards with the host.
 #include "tests/support/HostClient.h"
 
 #include "addin/framework/HostRequests.h"
