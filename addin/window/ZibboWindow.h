@@ -163,6 +163,9 @@ private:
     void Pick();
     void QueryClick();
     void DecouplingStep(int x, int y);
+    // The mode-to-prompt table of a mouse move; false when the move's
+    // handling ends at once.
+    bool FollowModeLadder(vcl::TCanvas& canvas, TIntPoint p, bool ctrl);
     void SendCrossProbe();
     // The band and anchor marks, drawn or removed (exclusive-or).
     void XorBand(TIntPoint a, TIntPoint b);
