@@ -225,6 +225,7 @@ void TServerModule::CloseWindow(TServerWindow* window) {
     window->FreeWhenIdle();
 }
 
+// A window busy in one of its handlers answers "cannot close"; it is freed once its outermost handler returns.
 bool TServerModule::CanCloseWindow(uint32_t windowHandle) {
     TServerWindow* w = FindWindowByHandle(windowHandle);
     if (!w) return true;
