@@ -1,6 +1,6 @@
 // Load and unload hooks of the add-in library: the host loads it and from
 // then on reaches it only through the router callback.
-#include "addin/framework/ServerModule.h"
+#include "addin/CompositionRoot.h"
 #include "addin/resources/DefaultBitmaps.h"
 
 namespace {

@@ -14,7 +14,7 @@
 //   mark in grid order, as a scan of the whole grid would.
 #pragma once
 
-#include "addin/board/Gauge.h"
+#include "addin/framework/ProgressGauge.h"
 #include "addin/model/Records.h"
 
 #include <cstdint>

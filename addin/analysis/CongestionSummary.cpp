@@ -1,5 +1,6 @@
 #include "addin/analysis/CongestionSummary.h"
 
+#include "addin/framework/FormBuilding.h"
 #include "addin/framework/HostRequests.h"
 #include "addin/framework/Parameters.h"
 #include "addin/model/Clock.h"
@@ -28,14 +29,6 @@ constexpr TColumn Columns[GridColumns] = {
     {" Clearance", 80},   {"  Via size", 80},    {" Unconnect", 65},  {" Completion", 68},
 };
 
-template <class T>
-T* Add(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name) {
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    return c;
-}
-
 // A fresh parameter text for each process; the answers are not read.
 void Run(const char* process, std::initializer_list<std::pair<const char*, std::string>> items) {
     std::string text;
@@ -52,17 +45,12 @@ TCongForm::TCongForm(vcl::TComponent* owner) : TMyForm(owner) {
     SetCaption("Congestion Summary");
     SetBounds(100, 120, 687, 314);
 
-    Panel1 = Add<vcl::TPanel>(this, this, "Panel1");
-    Panel1->SetWidth(106);
+    Panel1 = AddControl<vcl::TPanel>(this, this, "Panel1", 0, 0, 106, 41);
     Panel1->SetAlign(vcl::alRight);
-    BitBtn1 = Add<vcl::TBitBtn>(this, Panel1, "BitBtn1");
-    BitBtn1->SetBounds(14, 16, 80, 28);
-    BitBtn1->SetCaption("Close");
-    bEdit = Add<vcl::TBitBtn>(this, Panel1, "bEdit");
-    bEdit->SetBounds(14, 56, 80, 28);
-    bEdit->SetCaption("Report");
+    BitBtn1 = AddControl<vcl::TBitBtn>(this, Panel1, "BitBtn1", 14, 16, 80, 28, "Close");
+    bEdit = AddControl<vcl::TBitBtn>(this, Panel1, "bEdit", 14, 56, 80, 28, "Report");
 
-    CongGrid = Add<vcl::TStringGrid>(this, this, "CongGrid");
+    CongGrid = AddControl<vcl::TStringGrid>(this, this, "CongGrid", 0, 0, 320, 120);
     CongGrid->SetAlign(vcl::alClient);
     CongGrid->SetColCount(GridColumns);
     CongGrid->SetRowCount(CongGridRows + 1);

@@ -14,7 +14,7 @@
 //   router's capacity.
 #pragma once
 
-#include "addin/board/Gauge.h"
+#include "addin/framework/ProgressGauge.h"
 #include "addin/model/Records.h"
 
 #include <cstdint>

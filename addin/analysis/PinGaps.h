@@ -8,7 +8,7 @@
 // places on the bottom side).
 #pragma once
 
-#include "addin/board/Gauge.h"
+#include "addin/framework/ProgressGauge.h"
 #include "addin/model/Records.h"
 
 #include <cstdint>

@@ -3,20 +3,19 @@
 // report, so the increments add up to the last percentage set.
 #pragma once
 
+#include "addin/framework/ProgressGauge.h"
+
 #include <cstdint>
 #include <string_view>
 
 namespace tarnvell {
 
-class TGauge {
+class THostGauge final : public TGauge {
 public:
-    int32_t Percent = 0;      // set by the user of the gauge before each Update
-    int32_t LastPercent = 0;  // already reported to the host
-
     // The caption is cut to 255 characters.
-    void Start(std::string_view caption);
-    void Update();
-    void Finish();
+    void Start(std::string_view caption) override;
+    void Update() override;
+    void Finish() override;
 };
 
 }  // namespace tarnvell

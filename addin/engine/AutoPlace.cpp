@@ -1,6 +1,6 @@
 #include "addin/engine/AutoPlace.h"
 
-#include "addin/board/Gauge.h"
+#include "addin/framework/ProgressGauge.h"
 #include "addin/engine/Decoupling.h"
 #include "addin/engine/FreeSpace.h"
 #include "addin/engine/LivePlacement.h"

@@ -1,6 +1,6 @@
 #include "addin/engine/Connectivity.h"
 
-#include "addin/board/Gauge.h"
+#include "addin/framework/ProgressGauge.h"
 #include "addin/engine/PointerIndex.h"
 #include "addin/framework/HostRequests.h"
 #include "addin/model/ModelState.h"

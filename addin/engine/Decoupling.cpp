@@ -1,7 +1,7 @@
 #include "addin/engine/Decoupling.h"
 
-#include "addin/board/Gauge.h"
 #include "addin/engine/BoardOutline.h"
+#include "addin/framework/ProgressGauge.h"
 #include "addin/engine/EngineHooks.h"
 #include "addin/engine/LivePlacement.h"
 #include "addin/engine/MoveState.h"

@@ -1,5 +1,6 @@
 // What the placement engine asks of the board display and of the component
-// rule check, which are built apart from it.
+// rule check, which are built apart from it: the engine reports to these
+// hooks and includes no display header; the composition root fills them.
 //
 // Contract: each hook is empty until its owner fills it in; the View...
 // callers below then do nothing, except the highlight pair, which keeps
@@ -41,6 +42,9 @@ struct TEngineHooks {
     // rows, and closed with what lay under it drawn again.
     void (*OpenPickList)(vcl::TCanvas* canvas) = nullptr;
     void (*ClosePickList)(vcl::TCanvas* canvas) = nullptr;
+    // Puts the mouse, in pixels and on the board, at the corner where the
+    // pick list was opened.
+    void (*ReturnToPickListCorner)() = nullptr;
     // Redraws the cells of the live grid whose value changed.
     void (*UpdateCongestionMap)(vcl::TCanvas* canvas) = nullptr;
     void (*AddHighlight)(TCompRec* comp) = nullptr;
@@ -75,6 +79,7 @@ void ViewEraseDragged(TCompRec* comp, vcl::TCanvas* canvas);
 void ViewPaintBoard(vcl::TCanvas* canvas);
 void ViewOpenPickList(vcl::TCanvas* canvas);
 void ViewClosePickList(vcl::TCanvas* canvas);
+void ViewReturnToPickListCorner();
 void ViewUpdateCongestionMap(vcl::TCanvas* canvas);
 void ViewAddHighlight(TCompRec* comp);
 void ViewClearHighlights();

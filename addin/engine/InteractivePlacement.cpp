@@ -1,7 +1,5 @@
 #include "addin/engine/InteractivePlacement.h"
 
-#include "addin/display/BoardView.h"
-#include "addin/display/PickList.h"
 #include "addin/engine/ComponentOperations.h"
 #include "addin/engine/EngineHooks.h"
 #include "addin/engine/LivePlacement.h"
@@ -268,8 +266,7 @@ bool PickComponent(vcl::TCanvas* canvas) {
         if (PlaceMode) {
             // The move starts where the list was opened, not on its row.
             PutCursor(CursorScreenPos);
-            MousePixel = TIntPoint{PickRect.x1, PickRect.y1};
-            ScreenToBoard(PickRect.x1, PickRect.y1);
+            ViewReturnToPickListCorner();
         }
     } else {
         ViewClearHighlights();

@@ -1,6 +1,6 @@
 #include "addin/engine/ReferenceTree.h"
 
-#include "addin/board/Gauge.h"
+#include "addin/framework/ProgressGauge.h"
 #include "addin/engine/PointerIndex.h"
 #include "addin/model/Lookups.h"
 #include "addin/model/ModelState.h"

@@ -1,6 +1,6 @@
 #include "addin/engine/RuleCheck.h"
 
-#include "addin/board/Gauge.h"
+#include "addin/framework/ProgressGauge.h"
 #include "addin/engine/EngineHooks.h"
 #include "addin/framework/HostRequests.h"
 #include "addin/framework/MessageBoxes.h"

@@ -43,6 +43,7 @@ TCommandLauncher* TCommandLauncherTable::Find(std::string_view name) const {
     return Commands.Find(name, index) ? Commands.ObjectAt<TCommandLauncher>(index) : nullptr;
 }
 
+// A command for a window that is busy in a long run is refused like a disabled one, but for Escape and Redraw.
 bool TCommandLauncherTable::LaunchCommand(std::string_view name, TServerWindow* window, const char* params) {
     std::string remembered(name);
     std::string key = UpperCaseStr(TrimStr(name));

@@ -1,8 +1,8 @@
 #include "addin/framework/HostRequests.h"
 
+#include "addin/framework/LockedMessage.h"
 #include "addin/framework/MessageBoxes.h"
 #include "addin/framework/RouterInterface.h"
-#include "addin/framework/RouterMessage.h"
 #include "addin/framework/ServerModule.h"
 #include "addin/framework/TextUtils.h"
 

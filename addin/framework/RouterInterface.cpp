@@ -32,6 +32,7 @@ void BindRouter() {
     Bind(f.GetClientMainWindowHandle, "Router_GetClientMainWindowHandle");
 }
 
+// A router that is missing, unloaded or shut down makes every request, process and box silent.
 bool RouterCallable(const void* function) {
     if (RouterShutDown || function == nullptr || RouterLibrary == 0) return false;
     char path[8];  // only whether the name can be read matters

@@ -3,6 +3,7 @@
 #include "addin/model/CompIndex.h"
 #include "addin/model/FreeSiteCache.h"
 #include "addin/model/UndoStack.h"
+#include "platform/vcl/IniFiles.h"
 
 #include <vector>
 
@@ -47,7 +48,7 @@ std::string RuleFileName;
 std::string TecFileName;
 std::string HelpFolder;
 std::string BitmapFolder;
-vcl::TIniFile* ProgramIni = nullptr;
+std::unique_ptr<vcl::TIniFile> ProgramIni;
 int32_t UnitScale = 1;
 int32_t DisplayDecimals = 0;
 std::string UnitName = "mil";

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace vcl {
@@ -83,7 +84,9 @@ extern std::string RuleFileName;
 extern std::string TecFileName;
 extern std::string HelpFolder;
 extern std::string BitmapFolder;
-extern vcl::TIniFile* ProgramIni;
+// The program INI file, owned here: opened with the placer panel, closed
+// with it.
+extern std::unique_ptr<vcl::TIniFile> ProgramIni;
 extern int32_t UnitScale;        // internal units per mil: 1 after a reset, 1000 once a board is read
 extern int32_t DisplayDecimals;  // kept: 0 for "mil", 3 for "mm"
 extern std::string UnitName;     // kept: "mil" or "mm"

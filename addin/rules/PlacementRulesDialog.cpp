@@ -207,7 +207,7 @@ void TPreferenceForm::FormCreate(vcl::TObject*) {
     FootprintViewerRect = vcl::TRect{1, 1, FP_Viewer->Width() - 1, FP_Viewer->Height() - 1};
 }
 
-void TPreferenceForm::ReadPreferences() { tarnvell::ReadPreferences(ProgramIni, HostIni); }
+void TPreferenceForm::ReadPreferences() { tarnvell::ReadPreferences(ProgramIni.get(), HostIni); }
 
 void TPreferenceForm::SetRowCount(vcl::TDrawGrid* grid, const vcl::TList* list, int32_t topRow) {
     grid->SetRowCount(list ? list->Count() : 0);
@@ -485,11 +485,11 @@ void TPreferenceForm::LoadTecClick(vcl::TObject*) {
     if (!OpenTecFile->Execute()) return;
     const std::string path = OpenTecFile->FileName;
     if (path != TecFileName || !TecIni) {
-        delete TecIni;
+        TecIni.reset();
         // Kept whole: a path cut short would name another file.
         TecFileName = path;
         ShowTecFileName();
-        TecIni = new vcl::TIniFile(TecFileName);
+        TecIni = std::make_unique<vcl::TIniFile>(TecFileName);
     }
     LoadTechnologyFile(*TecIni);
     FormActivate(this);
@@ -502,10 +502,10 @@ void TPreferenceForm::SaveTecClick(vcl::TObject*) {
     if (!SaveTecFile->Execute()) return;
     // Also the object of an earlier dialog's file, which TecFileName no
     // longer names.
-    delete TecIni;
+    TecIni.reset();
     TecFileName = SaveTecFile->FileName;
     ShowTecFileName();
-    TecIni = new vcl::TIniFile(TecFileName);
+    TecIni = std::make_unique<vcl::TIniFile>(TecFileName);
     SaveTechnologyFile(*TecIni);
 }
 

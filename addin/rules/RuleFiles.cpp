@@ -206,8 +206,8 @@ void ReadPreferences(const vcl::TIniFile* programIni, const vcl::TIniFile* hostI
 }
 
 void LoadRuleFile() {
-    delete RuleIni;
-    RuleIni = new vcl::TIniFile(RuleFileName);
+    RuleIni.reset();
+    RuleIni = std::make_unique<vcl::TIniFile>(RuleFileName);
     const std::string& path = RuleIni->FileName();
     if (!FileExists(path)) {
         // Not reported: a file that cannot be made leaves every default.

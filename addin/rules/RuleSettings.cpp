@@ -4,6 +4,7 @@
 #include "addin/model/Numbers.h"
 #include "addin/model/Units.h"
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/IniFiles.h"
 
 #include <algorithm>
 
@@ -17,8 +18,8 @@ uint8_t AutoClassPullUps = 1;
 uint8_t AutoClassTerminators = 1;
 uint8_t AutoClassDecoupling = 1;
 int32_t FootprintRuleCount = 0;
-vcl::TIniFile* RuleIni = nullptr;
-vcl::TIniFile* TecIni = nullptr;
+std::unique_ptr<vcl::TIniFile> RuleIni;
+std::unique_ptr<vcl::TIniFile> TecIni;
 vcl::TIniFile* HostIni = nullptr;
 
 std::string DirectionName(int32_t code) {

@@ -6,6 +6,7 @@
 #include "addin/model/Records.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,9 +29,10 @@ extern uint8_t AutoClassDecoupling;
 extern int32_t FootprintRuleCount;
 
 // The board's rule file, made by its load; the current technology file,
-// from its first load or save; the host's settings file.
-extern vcl::TIniFile* RuleIni;
-extern vcl::TIniFile* TecIni;
+// from its first load or save; the host's settings file. The first two are
+// owned here and closed at unload.
+extern std::unique_ptr<vcl::TIniFile> RuleIni;
+extern std::unique_ptr<vcl::TIniFile> TecIni;
 extern vcl::TIniFile* HostIni;
 
 // Direction codes 1 to 4 and layer codes 1 and 2; any other code reads

@@ -186,6 +186,103 @@ void TZibboWindow::FormMouseDown(vcl::TObject*, vcl::TMouseButton button, vcl::T
     }
 }
 
+namespace {
+
+// The modes of a mouse move in their order of precedence: the first row whose
+// mode holds sets its prompt, or else acts; an action that answers false
+// ends the move's handling at once, without a prompt.
+struct TMoveModeRow {
+    bool (*Holds)();
+    const char* Prompt;
+    bool (*Act)(TZibboWindow& window, vcl::TCanvas& canvas, TIntPoint p, bool ctrl);
+};
+
+std::string DecouplingPrompt() {
+    return "Place Decoupling : " + ComponentStatusText() + ", around " + DecapTarget->Designator;
+}
+
+}  // namespace
+
+bool TZibboWindow::FollowModeLadder(vcl::TCanvas& canvas, TIntPoint p, bool ctrl) {
+    static const TMoveModeRow Modes[] = {
+        {[] { return DrcFixPending != 0; }, nullptr,
+         [](TZibboWindow&, vcl::TCanvas& canvas, TIntPoint, bool) {
+             if (RepairDRCErrors(PlaceQueue, &canvas)) {
+                 PanelRefreshGauges();
+                 DrawDrcMarkers(canvas);
+             }
+             DrcFixPending = 0;
+             return true;
+         }},
+        {[] { return DecapStepPending != 0; }, nullptr,
+         [](TZibboWindow& w, vcl::TCanvas&, TIntPoint p, bool) {
+             w.DecouplingStep(p.x, p.y);
+             return false;
+         }},
+        {[] { return CrossProbeChooseMode != 0; }, "Probe : Select a component", nullptr},
+        {[] { return SwapFirstMode != 0; }, "Swap Mode : Select first component", nullptr},
+        {[] { return SwapSecondMode != 0; }, "Swap Mode : Select second component", nullptr},
+        {[] { return OriginMode != 0; }, "Select new origin", nullptr},
+        {[] { return PlaceMode && !ComponentPicked; }, nullptr,
+         [](TZibboWindow& w, vcl::TCanvas&, TIntPoint, bool ctrl) {
+             if (!SlideMode) {
+                 w.PromptMessage = "Move/Splash Mode : Select a component";
+             } else {
+                 UnlimitedPush = ctrl ? 1 : 0;
+                 w.PromptMessage = ctrl ? "Push Mode : Select a component" : "Nudge/Push Mode : Select a component";
+             }
+             return true;
+         }},
+        {[] { return PlaceMode && ComponentPicked; }, nullptr,
+         [](TZibboWindow& w, vcl::TCanvas& canvas, TIntPoint, bool ctrl) {
+             UnlimitedPush = ctrl ? 1 : 0;
+             w.PromptMessage =
+                 DecapTarget ? DecouplingPrompt() : MovePrompt() + ComponentStatusText() + ", Choose new position";
+             if (DragMove(&canvas)) PanelShowNetLength();
+             return true;
+         }},
+        {[] { return RubberBandArmed && RubberBandActive; }, nullptr,
+         [](TZibboWindow& w, vcl::TCanvas&, TIntPoint p, bool) {
+             w.EraseBand();
+             BandEnd = p;
+             w.XorBand(BandStart, BandEnd);
+             w.bandShown_ = true;
+             return true;
+         }},
+        {[] { return ShrinkMode && !RubberBandActive; }, "Shrink Mode : Select components", nullptr},
+        {[] { return SpreadMode && !RubberBandActive; }, "Spread Mode : Select components", nullptr},
+        {[] { return HoleMode && !RubberBandActive; }, "Hole Mode : Select components", nullptr},
+        {[] { return LockMode != 0; }, "Lock Mode : Select a component", nullptr},
+        {[] { return ReorganizeTreeMode != 0; }, "Select root component", nullptr},
+        {[] { return PanelPlaceMode != 0; }, nullptr,
+         [](TZibboWindow& w, vcl::TCanvas& canvas, TIntPoint, bool) {
+             ViewClearHighlights();
+             PlaceMode = 1;
+             w.PromptMessage = DecapTarget ? DecouplingPrompt()
+                                         : "Move from panel : " + ComponentStatusText() + ", Choose new position";
+             w.SetPopup(w.PlaceAllMenu);
+             BeginMove(&canvas);
+             return true;
+         }},
+        {[] { return ShrinkAnchorPending != 0; }, "Shrink Mode : Select an anchor point ", nullptr},
+        {[] { return HoleAnchorPending != 0; }, "Hole Mode : Select an anchor point ", nullptr},
+        {[] { return true; }, "Query Mode : Select a component", nullptr},
+    };
+    for (const TMoveModeRow& row : Modes) {
+        if (!row.Holds()) continue;
+        if (row.Prompt) {
+            PromptMessage = row.Prompt;
+            return true;
+        }
+        return row.Act(*this, canvas, p, ctrl);
+    }
+    return true;
+}
+
+namespace {
+
+}  // namespace
+
 void TZibboWindow::FormMouseMove(vcl::TObject*, vcl::TShiftState shift, int x, int y) {
     const TIntPoint p{x, y};
     if (PanelPlaceMode && CanFocus()) SetFocus();
@@ -229,66 +326,8 @@ void TZibboWindow::FormMouseMove(vcl::TObject*, vcl::TShiftState shift, int x, i
         XorZoomMark(p);
         zoomMarkAt_ = p;
         zoomMarkShown_ = true;
-    } else {
-        const bool ctrl = shift.Contains(vcl::ssCtrl);
-        if (DrcFixPending) {
-            if (RepairDRCErrors(PlaceQueue, &canvas)) {
-                PanelRefreshGauges();
-                DrawDrcMarkers(canvas);
-            }
-            DrcFixPending = 0;
-        } else if (DecapStepPending) {
-            DecouplingStep(x, y);
-            return;
-        } else if (CrossProbeChooseMode) {
-            PromptMessage = "Probe : Select a component";
-        } else if (SwapFirstMode) {
-            PromptMessage = "Swap Mode : Select first component";
-        } else if (SwapSecondMode) {
-            PromptMessage = "Swap Mode : Select second component";
-        } else if (OriginMode) {
-            PromptMessage = "Select new origin";
-        } else if (PlaceMode && !ComponentPicked) {
-            if (!SlideMode) {
-                PromptMessage = "Move/Splash Mode : Select a component";
-            } else {
-                UnlimitedPush = ctrl ? 1 : 0;
-                PromptMessage = ctrl ? "Push Mode : Select a component" : "Nudge/Push Mode : Select a component";
-            }
-        } else if (PlaceMode && ComponentPicked) {
-            UnlimitedPush = ctrl ? 1 : 0;
-            PromptMessage = DecapTarget ? "Place Decoupling : " + ComponentStatusText() + ", around " + DecapTarget->Designator
-                                        : MovePrompt() + ComponentStatusText() + ", Choose new position";
-            if (DragMove(&canvas)) PanelShowNetLength();
-        } else if (RubberBandArmed && RubberBandActive) {
-            EraseBand();
-            BandEnd = p;
-            XorBand(BandStart, BandEnd);
-            bandShown_ = true;
-        } else if (ShrinkMode && !RubberBandActive) {
-            PromptMessage = "Shrink Mode : Select components";
-        } else if (SpreadMode && !RubberBandActive) {
-            PromptMessage = "Spread Mode : Select components";
-        } else if (HoleMode && !RubberBandActive) {
-            PromptMessage = "Hole Mode : Select components";
-        } else if (LockMode) {
-            PromptMessage = "Lock Mode : Select a component";
-        } else if (ReorganizeTreeMode) {
-            PromptMessage = "Select root component";
-        } else if (PanelPlaceMode) {
-            ViewClearHighlights();
-            PlaceMode = 1;
-            PromptMessage = DecapTarget ? "Place Decoupling : " + ComponentStatusText() + ", around " + DecapTarget->Designator
-                                        : "Move from panel : " + ComponentStatusText() + ", Choose new position";
-            SetPopup(PlaceAllMenu);
-            BeginMove(&canvas);
-        } else if (ShrinkAnchorPending) {
-            PromptMessage = "Shrink Mode : Select an anchor point ";
-        } else if (HoleAnchorPending) {
-            PromptMessage = "Hole Mode : Select an anchor point ";
-        } else {
-            PromptMessage = "Query Mode : Select a component";
-        }
+    } else if (!FollowModeLadder(canvas, p, shift.Contains(vcl::ssCtrl))) {
+        return;
     }
     SetStatusBox(StatusBoxPrompt, PromptMessage);
     PrevMousePos = p;

@@ -8,6 +8,7 @@
 #include "addin/engine/Decoupling.h"
 #include "addin/engine/ReferenceTree.h"
 #include "addin/engine/RuleCheck.h"
+#include "addin/framework/FormBuilding.h"
 #include "addin/framework/HostRequests.h"
 #include "addin/framework/MessageBoxes.h"
 #include "addin/framework/Parameters.h"
@@ -134,18 +135,12 @@ TZibboPanel::TZibboPanel(vcl::TComponent* owner) : TServerPanel(owner) {
     SetClientWidth(166);
     SetClientHeight(573);
 
-    auto make = []<class T>(T* control, vcl::TWinControl* parent, const char* name, int l, int t, int w, int h) {
-        control->SetName(name);
-        control->SetParent(parent);
-        control->SetBounds(l, t, w, h);
-        return control;
-    };
-    Panel1 = make(new vcl::TPanel(this), this, "Panel1", 0, 0, 166, 348);
+    Panel1 = AddControl<vcl::TPanel>(this, this, "Panel1", 0, 0, 166, 348);
     Panel1->BevelInner = vcl::bvRaised;
     Panel1->BevelOuter = vcl::bvLowered;
     Panel1->SetCaption("");
 
-    cbView = make(new vcl::TComboBox(this), Panel1, "cbView", 4, 4, 158, 21);
+    cbView = AddControl<vcl::TComboBox>(this, Panel1, "cbView", 4, 4, 158, 21);
     cbView->Style = vcl::csDropDownList;
     for (const char* item : {"Connection tree", "Large components", "Small components", "Decoupling capacitors",
                              "Unplaced", "Classes", "DRC errors"})
@@ -154,7 +149,7 @@ TZibboPanel::TZibboPanel(vcl::TComponent* owner) : TServerPanel(owner) {
     cbView->ShowHint = true;
     cbView->OnClick = vcl::Method(this, &TZibboPanel::cbViewClick);
 
-    hView = make(new vcl::THeader(this), Panel1, "hView", 4, 36, 158, 16);
+    hView = AddControl<vcl::THeader>(this, Panel1, "hView", 4, 36, 158, 16);
     const std::pair<const char*, int> sections[] = {{"Type", 33}, {"Reference", 31}, {"Footprint", 46}, {"# Connections", 77}};
     for (const auto& [caption, width] : sections) hView->Sections().Add(caption);
     for (int i = 0; i < 4; ++i) hView->SetSectionWidth(i, sections[i].second);
@@ -165,7 +160,7 @@ TZibboPanel::TZibboPanel(vcl::TComponent* owner) : TServerPanel(owner) {
                                                         &TZibboPanel::sbSort2Click, &TZibboPanel::sbSort3Click};
     for (int i = 0; i < 4; ++i) {
         const std::string name = "sbSort" + std::to_string(i);
-        auto* b = make(new vcl::TSpeedButton(this), Panel1, name.c_str(), 4 + 20 * i, 28, 20, 8);
+        auto* b = AddControl<vcl::TSpeedButton>(this, Panel1, name.c_str(), 4 + 20 * i, 28, 20, 8);
         b->GroupIndex = 1;
         b->Hint = "Sorting type";
         b->ShowHint = true;
@@ -174,11 +169,11 @@ TZibboPanel::TZibboPanel(vcl::TComponent* owner) : TServerPanel(owner) {
     }
     sbSort1->SetDown(true);
 
-    cbIncDis = make(new vcl::TCheckBox(this), Panel1, "cbIncDis", 4, 28, 158, 24);
+    cbIncDis = AddControl<vcl::TCheckBox>(this, Panel1, "cbIncDis", 4, 28, 158, 24);
     cbIncDis->SetCaption(" Include small components");
     cbIncDis->OnClick = vcl::Method(this, &TZibboPanel::cbIncDisClick);
 
-    Outline1 = make(new vcl::TOutline(this), Panel1, "Outline1", 4, 52, 158, 246);
+    Outline1 = AddControl<vcl::TOutline>(this, Panel1, "Outline1", 4, 52, 158, 246);
     Outline1->Style = vcl::osOwnerDraw;
     Outline1->SetItemHeight(RowHeight);
     Outline1->BorderStyle = vcl::bsNone;
@@ -187,7 +182,7 @@ TZibboPanel::TZibboPanel(vcl::TComponent* owner) : TServerPanel(owner) {
     Outline1->OnClick = vcl::Method(this, &TZibboPanel::Outline1Click);
     Outline1->OnDrawItem = vcl::Method(this, &TZibboPanel::Outline1DrawItem);
 
-    ScrollBarH = make(new vcl::TScrollBar(this), Panel1, "ScrollBarH", 4, 300, 158, 16);
+    ScrollBarH = AddControl<vcl::TScrollBar>(this, Panel1, "ScrollBarH", 4, 300, 158, 16);
     ScrollBarH->Min = 0;
     ScrollBarH->Max = 400;
     ScrollBarH->SmallChange = 4;
@@ -196,31 +191,30 @@ TZibboPanel::TZibboPanel(vcl::TComponent* owner) : TServerPanel(owner) {
     ScrollBarH->ShowHint = true;
     ScrollBarH->OnScroll = vcl::Method(this, &TZibboPanel::ScrollBarHScroll);
 
-    cbPartial = make(new vcl::TCheckBox(this), Panel1, "cbPartial", 4, 300, 158, 16);
+    cbPartial = AddControl<vcl::TCheckBox>(this, Panel1, "cbPartial", 4, 300, 158, 16);
     cbPartial->SetCaption("Partial");
     cbPartial->SetChecked(true);
     cbPartial->OnClick = vcl::Method(this, &TZibboPanel::cbPartialClick);
 
-    bPlace = make(new vcl::TButton(this), Panel1, "bPlace", 4, 320, 76, 24);
+    bPlace = AddControl<vcl::TButton>(this, Panel1, "bPlace", 4, 320, 76, 24);
     bPlace->SetCaption("Place");
     bPlace->Hint = "Place selected component";
     bPlace->ShowHint = true;
     bPlace->OnClick = vcl::Method(this, &TZibboPanel::bPlaceClick);
-    bPlaceNext = make(new vcl::TButton(this), Panel1, "bPlaceNext", 86, 320, 76, 24);
+    bPlaceNext = AddControl<vcl::TButton>(this, Panel1, "bPlaceNext", 86, 320, 76, 24);
     bPlaceNext->SetCaption("Place Next");
     bPlaceNext->Hint = "Place next component";
     bPlaceNext->ShowHint = true;
     bPlaceNext->OnClick = vcl::Method(this, &TZibboPanel::bPlaceNextClick);
 
-    Panel2 = make(new vcl::TPanel(this), this, "Panel2", 0, 348, 166, 157);
+    Panel2 = AddControl<vcl::TPanel>(this, this, "Panel2", 0, 348, 166, 157);
     Panel2->SetCaption("");
-    Label1 = make(new vcl::TLabel(this), Panel2, "Label1", 8, 8, 60, 14);
+    Label1 = AddControl<vcl::TLabel>(this, Panel2, "Label1", 8, 8, 60, 14);
     Label1->SetCaption("Net length :");
-    lNetlength = make(new vcl::TLabel(this), Panel2, "lNetlength", 72, 8, 88, 14);
+    lNetlength = AddControl<vcl::TLabel>(this, Panel2, "lNetlength", 72, 8, 88, 14);
     lNetlength->SetCaption("0");
     auto gauge = [&](const char* name, const char* text, int top) {
-        auto* j = make(new TJauge(this), Panel2, name, 8, top, 150, 56);
-        j->SetCaption(text);
+        auto* j = AddControl<TJauge>(this, Panel2, name, 8, top, 150, 56, text);
         j->SetNbElements(GaugeElements);
         j->SetNbElementsOn(1);
         j->SetElementsWidth(2);
@@ -230,7 +224,7 @@ TZibboPanel::TZibboPanel(vcl::TComponent* owner) : TServerPanel(owner) {
     jLeng = gauge("jLeng", "Length ", 28);
     jCong = gauge("jCong", "Congestion    ", 88);
     jCong->SetVisible(false);
-    bReseTLength = make(new vcl::TButton(this), Panel2, "bReseTLength", 100, 126, 58, 22);
+    bReseTLength = AddControl<vcl::TButton>(this, Panel2, "bReseTLength", 100, 126, 58, 22);
     bReseTLength->SetCaption("Reset");
     bReseTLength->Hint = "Reset delta from total net length ";
     bReseTLength->ShowHint = true;
@@ -774,7 +768,7 @@ void TZibboPanel::cbIncDisClick(vcl::TObject*) {
     // small part) lets the tree choose its own root.
     if (!root.empty() && !CanRootTree(root)) root.clear();
     ResetTree();
-    TGauge gauge;
+    THostGauge gauge;
     ComputeConnectivity(&gauge);
     BuildReferenceTree(root, &gauge);
     Outline1->Clear();
@@ -787,7 +781,7 @@ void CreatePlacerPanel() {
     FreePlacerPanel();
     ZibboPanel = vcl::CreateForm<TZibboPanel>(vcl::Application);
     ZibboPanel->Window = nullptr;
-    ProgramIni = new vcl::TIniFile(ProgramIniName);
+    ProgramIni = std::make_unique<vcl::TIniFile>(ProgramIniName);
     HelpFolder = ProgramIni->ReadString("Directories", "Help", DefaultFolder);
     BitmapFolder = ProgramIni->ReadString("Directories", "BitMap", DefaultFolder);
     LoadTreeBitmaps();
@@ -799,8 +793,7 @@ void CreatePlacerPanel() {
 void FreePlacerPanel() {
     delete ZibboPanel;
     ZibboPanel = nullptr;
-    delete ProgramIni;
-    ProgramIni = nullptr;
+    ProgramIni.reset();
 }
 
 uint32_t GetPlacerPanelHandle() { return ZibboPanel ? ZibboPanel->Handle() : 0; }

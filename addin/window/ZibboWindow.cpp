@@ -132,7 +132,7 @@ void TZibboWindow::InitDocument() {
     CommandParamText.clear();
     PromptMessage.clear();
     CoordsMessage.clear();
-    Gauge = TGauge{};
+    Gauge = THostGauge{};
     // The dialogs that the window owns; they go with it.
     BtnBottomDlg = vcl::CreateForm<TBtnBottomDlg>(this);
     MemoForm = vcl::CreateForm<TMemoForm>(this);

@@ -144,7 +144,7 @@ public:
     uint8_t ImportFailed = 0;
     // 1 once the board is read, while the host's PCB document is there.
     uint8_t PcbLink = 0;
-    TGauge Gauge;
+    THostGauge Gauge;
     // The mode prompt, which status box 4 shows at its next update.
     std::string PromptMessage;
     // The text of status box 1, the cursor coordinates.
@@ -163,6 +163,9 @@ private:
     void Pick();
     void QueryClick();
     void DecouplingStep(int x, int y);
+    // The mode-to-prompt table of a mouse move; false when the move's
+    // handling ends at once.
+    bool FollowModeLadder(vcl::TCanvas& canvas, TIntPoint p, bool ctrl);
     void SendCrossProbe();
     // The band and anchor marks, drawn or removed (exclusive-or).
     void XorBand(TIntPoint a, TIntPoint b);

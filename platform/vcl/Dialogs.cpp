@@ -121,6 +121,7 @@ std::string ResolveDialogFileName(const std::string& typed, const std::string& i
     return path;
 }
 
+// Answered by the installed dialog driver as a user would; with none the dialog is cancelled.
 bool TOpenDialog::Execute() {
     std::string chosen;
     int chosenFilter = FilterIndex;

@@ -286,6 +286,7 @@ void TForm::CloseModal() {
         freeAfterModal_ = true;
 }
 
+// No message loop of its own: the modal driver acts as a user would; with none the default button closes it.
 int TForm::ShowModal() {
     if (Visible() || !Enabled() || modal_) throw EInvalidOperation("Cannot make a visible window modal");
     SetCaptureControl(nullptr);

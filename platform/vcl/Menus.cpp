@@ -24,6 +24,7 @@ void TPopupMenu::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove) items_.erase(std::remove(items_.begin(), items_.end(), component), items_.end());
 }
 
+// Modal, as on the system: the popup driver chooses, and the chosen item's OnClick runs before Popup returns.
 void TPopupMenu::Popup(int x, int y) {
     popupPoint_ = TPoint{x, y};
     if (OnPopup) OnPopup(this);

@@ -32,6 +32,7 @@ int DefaultBoxAnswer(UINT type) {
     return buttons[kind][def];
 }
 
+// No window is shown: the installed box handler records the box and answers; without one the default button answers.
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     MessageBoxInfo info;
     info.owner = owner;

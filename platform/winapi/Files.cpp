@@ -20,6 +20,7 @@ std::string& WindowsFolder() {
 
 }  // namespace
 
+// On Linux: read-only is "the user may not write it"; a regular file is archive; a missing one is every bit.
 DWORD GetFileAttributes(const char* path) {
     struct stat st {};
     if (!path || stat(path, &st) != 0) return INVALID_FILE_ATTRIBUTES;
@@ -32,6 +33,7 @@ DWORD GetFileAttributes(const char* path) {
     return attr;
 }
 
+// The folder that the host or a test names, which stands for the system's own Windows folder.
 UINT GetWindowsDirectory(char* buffer, UINT size) {
     const std::string& f = WindowsFolder();
     if (!buffer || size <= f.size()) return static_cast<UINT>(f.size() + 1);

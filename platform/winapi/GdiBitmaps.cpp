@@ -155,6 +155,7 @@ BOOL RopTransfer(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, i
 
 }  // namespace
 
+// Always a 32-bit colour bitmap, also for a memory context, where the system would give a monochrome one.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     (void)dc;
     if (width <= 0 || height <= 0) return NewBitmap(1, 1, false, false);

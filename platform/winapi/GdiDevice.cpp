@@ -333,6 +333,7 @@ int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) {
     return ClipKind(*d);
 }
 
+// Regions exist only as a context's clip: only 0, which removes it, is taken.
 int SelectClipRgn(HDC dc, HRGN region) {
     Dc* d = FindDc(dc);
     if (!d || region != 0) return ERROR;

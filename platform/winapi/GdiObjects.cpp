@@ -140,6 +140,7 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
     }
 }
 
+// The width, escapement and orientation of the LOGFONT are kept but ignored when drawing.
 HFONT CreateFontIndirect(const LOGFONT* font) {
     if (!font) return 0;
     auto o = std::make_shared<Object>();

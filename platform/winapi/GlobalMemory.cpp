@@ -36,6 +36,7 @@ HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
     return h;
 }
 
+// Fails, besides for a bad handle, where a test has asked it to (Stub_FailNextGlobalLocks, Stub_FailGlobalLock).
 void* GlobalLock(HGLOBAL h) {
     auto it = S().blocks.find(h);
     if (it == S().blocks.end()) return nullptr;

@@ -105,6 +105,7 @@ Module* Live(HMODULE h) {
 
 }  // namespace
 
+// "X.DLL" stands for the shared object "libX.so", found among the loaded objects without loading it.
 HMODULE GetModuleHandle(const char* name) {
     if (!name) return HandleFor(ProgramPath());
     std::string so = SharedObjectName(name);
@@ -122,6 +123,7 @@ HMODULE GetModuleHandle(const char* name) {
     return HandleFor(path);
 }
 
+// "X.DLL" stands for "libX.so", looked for first in the folders named and beside the process's own modules.
 HMODULE LoadLibrary(const char* name) {
     if (!name || !*name) return 0;
     std::string so = SharedObjectName(name);

@@ -98,6 +98,7 @@ std::optional<Match> FindFamily(const std::string& family, bool bold, bool itali
 }
 
 // Faces the stand-in falls back on, most fitting first.
+// A face that is not installed ("Arial", "Times New Roman", "System") is drawn with a DejaVu face.
 std::vector<std::string> FallbackFamilies(const std::string& requested) {
     std::string r = Lower(requested.c_str());
     std::vector<std::string> out;

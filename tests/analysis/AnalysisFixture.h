@@ -3,10 +3,11 @@
 // report files.
 #pragma once
 
-#include "tests/model/Boards.h"
+#include "tests/support/BoardBuilders.h"
 
 #include "addin/analysis/AnalysisGrid.h"
 #include "addin/model/ModelState.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,7 @@ class AnalysisTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FreshBoard();
-        char pattern[] = "/tmp/tv_analysisXXXXXX";
-        folder = mkdtemp(pattern);
+        folder = temp.Root();
         BoardFileName = folder + "/board.pcb";
     }
     // An empty model with the rules and layers of these boards.
@@ -54,7 +54,6 @@ protected:
         BoardFileName.clear();
         CongTryCount = 0;
         tarnvell::FreeModel();
-        std::filesystem::remove_all(folder);
     }
 
     // Pad stacks get their per-layer extents once every footprint is made.
@@ -91,6 +90,7 @@ protected:
         return lines;
     }
 
+    testing_support::TempFolder temp{"tv-analysis"};
     std::string folder;
 };
 

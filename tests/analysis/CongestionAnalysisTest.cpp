@@ -8,6 +8,7 @@
 #include "addin/analysis/CongestionAnalysis.h"
 #include "addin/analysis/CongestionSummary.h"
 #include "addin/analysis/FanoutAnalysis.h"
+#include "addin/board/Gauge.h"
 #include "addin/model/Clock.h"
 #include "addin/model/NetTrees.h"
 
@@ -50,7 +51,7 @@ protected:
     }
     TFootprintRec* th = nullptr;
     TFootprintRec* smd = nullptr;
-    TGauge gauge;
+    THostGauge gauge;
 };
 
 TEST_F(ThreeCells, TwoPinsInOneCellAreJoinedWithoutAWave) {
@@ -414,7 +415,7 @@ TEST(GeneratedBoards, TheAnalysesRunToTheirEndAndTheirCountsAgree) {
         for (TNetRec* net : Items<TNetRec>(NetList)) ConnectionCount += net->PinCount;
         if (seed % 4 == 0) NetList->At<TNetRec>(0)->PlaneNet = 1;
         CongCapacity = RouterTable[seed % 3].Efficiency;
-        TGauge gauge;
+        THostGauge gauge;
         AnalyseFanout(gauge, 30, seed % 2 == 0);
         AnalyseCongestion(gauge);
         ASSERT_NE(CongTryLast, nullptr);

@@ -5,6 +5,7 @@
 
 #include "addin/analysis/AnalysisReports.h"
 #include "addin/analysis/FanoutAnalysis.h"
+#include "addin/board/Gauge.h"
 #include "addin/model/Clock.h"
 #include "addin/model/CongestionGrid.h"
 #include "addin/model/Numbers.h"
@@ -73,7 +74,7 @@ protected:
     }
     TFootprintRec* smd = nullptr;
     TFootprintRec* th = nullptr;
-    TGauge gauge;
+    THostGauge gauge;
 };
 
 TEST_F(TwoCells, ACellBeyondTheBoardStartsBlockedOutsideIt) {
@@ -329,7 +330,7 @@ TEST_F(FanoutAnalysis, TheReportsGetTheirLinesBesideTheBoardAfterWhatTheyHeld) {
     KeepOut(TRectangle{0, 0, 100, 100});
     Finish();
     { std::ofstream(folder + "/board.anl", std::ios::binary) << "before\r\n"; }
-    TGauge gauge;
+    THostGauge gauge;
     AnalyseFanout(gauge, 100, true);
     EXPECT_EQ(Lines(folder + "/board.anl"),
               (std::vector<std::string>{"before",
@@ -366,7 +367,7 @@ TEST_F(FanoutAnalysis, AReportThatCannotBeWrittenIsShownOnceAndKeepsItsText) {
     { std::ofstream(detail, std::ios::binary) << "before\r\n"; }
     chmod(detail.c_str(), 0444);
     std::filesystem::create_directory(summary);
-    TGauge gauge;
+    THostGauge gauge;
     AnalyseFanout(gauge, 100, true);
     std::vector<std::string> texts;
     for (const auto& b : boxes.boxes) texts.push_back(b.text);
@@ -383,7 +384,7 @@ namespace {
 TEST_F(FanoutAnalysis, TheLiveGridTakesTheCellsAndTheAnalysesAreForgotten) {
     BoardRect = TRectangle{0, 0, 1140, 570};
     Finish();
-    TGauge gauge;
+    THostGauge gauge;
     AnalyseFanout(gauge, 100, true);
     CongAnalysisDone = 1;
     BuildCongestionGrid();

@@ -1,7 +1,8 @@
+// The recording host module of the analysis tests.
 #include "HostRecorder.h"
 
+#include "addin/framework/LockedMessage.h"
 #include "addin/framework/RouterInterface.h"
-#include "addin/framework/RouterMessage.h"
 
 namespace testing_support {
 

@@ -3,6 +3,7 @@
 #include "AnalysisFixture.h"
 
 #include "addin/analysis/PinGaps.h"
+#include "addin/board/Gauge.h"
 
 #include <random>
 #include <tuple>
@@ -31,7 +32,7 @@ protected:
     }
     TFootprintRec* smd = nullptr;
     TFootprintRec* th = nullptr;
-    TGauge gauge;
+    THostGauge gauge;
 };
 
 TEST_F(PinGaps, TheKindFollowsTheGapAndItsBoundsAreStrict) {
@@ -161,7 +162,7 @@ TEST(PinGapsOnGeneratedBoards, OnlyPinsThatCanFaceEachOtherAreLookedAtAndTheChai
         DefaultRule->Clearance = 30000;
         DefaultRule->TrackWidth = 20000;
         const auto literal = LiteralGaps();
-        TGauge gauge;
+        THostGauge gauge;
         AnalysePinGaps(gauge);
         std::vector<std::tuple<TPinRec*, TPinRec*, int32_t, int32_t, int32_t>> fast;
         for (const TPinGap* g = PinGapFirst; g; g = g->Next)

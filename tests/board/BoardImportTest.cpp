@@ -1,7 +1,7 @@
 // The import of the editor's current board into the model: what it reads,
 // the progress it shows, the boards it refuses, and Escape in its ratsnest
 // step.
-#include "HostClient.h"
+#include "tests/support/HostClient.h"
 #include "ImportFixture.h"
 
 #include "addin/board/BoardImport.h"

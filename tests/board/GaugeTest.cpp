@@ -1,5 +1,5 @@
 // The progress gauge: absolute percentages reach the host as increments.
-#include "PcbEditorHarness.h"
+#include "tests/support/PcbEditorHarness.h"
 
 #include "addin/board/Gauge.h"
 
@@ -10,7 +10,7 @@ using testing_support::LoadedEditor;
 
 TEST(Gauge, TheHostReceivesTheStepsSinceTheLastReport) {
     LoadedEditor editor;
-    TGauge gauge;
+    THostGauge gauge;
     EXPECT_EQ(gauge.Percent, 0);
     EXPECT_EQ(gauge.LastPercent, 0);
     gauge.LastPercent = 40;  // left from an earlier run
@@ -32,7 +32,7 @@ TEST(Gauge, TheHostReceivesTheStepsSinceTheLastReport) {
 
 TEST(Gauge, ALongCaptionIsCutTo255Characters) {
     LoadedEditor editor;
-    TGauge gauge;
+    THostGauge gauge;
     gauge.Start(std::string(300, 'c'));
     EXPECT_EQ(editor.Log(), (std::vector<std::string>{"Percent_Init \"" + std::string(255, 'c') + "\" 100"}));
 }
@@ -40,7 +40,7 @@ TEST(Gauge, ALongCaptionIsCutTo255Characters) {
 TEST(Gauge, WithoutTheInterfaceItOnlyKeepsCount) {
     BindPcbApi();
     ASSERT_EQ(PcbApiLibrary, 0u);
-    TGauge gauge;
+    THostGauge gauge;
     gauge.Start("Checking");
     gauge.Percent = 30;
     gauge.Update();

@@ -1,3 +1,4 @@
+// The loaded example boards that the import tests share.
 #include "ImportFixture.h"
 
 #include "addin/board/BoardImport.h"

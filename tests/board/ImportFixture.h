@@ -2,7 +2,7 @@
 // ways for a test to change what the editor shows of them.
 #pragma once
 
-#include "PcbEditorHarness.h"
+#include "tests/support/PcbEditorHarness.h"
 
 #include "addin/board/PcbObjects.h"
 #include "tests/support/BoxRecorder.h"

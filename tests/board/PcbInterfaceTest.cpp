@@ -1,7 +1,7 @@
 // Binding the PCB editor's interface from the module already in the
 // process, and the wrappers' neutral results when it or a function is
 // missing.
-#include "PcbEditorHarness.h"
+#include "tests/support/PcbEditorHarness.h"
 
 #include "addin/board/PcbInterface.h"
 

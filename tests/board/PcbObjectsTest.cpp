@@ -2,7 +2,7 @@
 // editor's field order, names and texts, class members, the board's query
 // sequence, texts the editor gives with a length beyond their field, and
 // the per-layer sizes of pads and vias.
-#include "PcbEditorHarness.h"
+#include "tests/support/PcbEditorHarness.h"
 
 #include "addin/board/PcbBoard.h"
 #include "addin/board/PcbObjects.h"

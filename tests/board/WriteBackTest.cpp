@@ -1,6 +1,6 @@
 // The write-back of placements and classes to the editor's board, and the
 // lookup of the host's documents.
-#include "HostClient.h"
+#include "tests/support/HostClient.h"
 #include "ImportFixture.h"
 
 #include "addin/board/BoardImport.h"
@@ -73,7 +73,7 @@ protected:
         gauge.Start("Updating PCB");
         return UpdatePcb(gauge);
     }
-    TGauge gauge;
+    THostGauge gauge;
 };
 
 }  // namespace

@@ -1,3 +1,4 @@
+// The board painter: the order of the drawing steps and what it draws before an import.
 #include "DisplayFixture.h"
 
 #include "addin/display/BoardPainter.h"

@@ -1,3 +1,4 @@
+// The board view: the transform between board and window, zoom and pan.
 #include "addin/display/BoardView.h"
 #include "addin/model/ModelState.h"
 #include "platform/vcl/Graphics.h"

@@ -1,3 +1,4 @@
+// Component drawing: pads and outlines at every placement, erasing, exclusive-or.
 #include "DisplayFixture.h"
 
 #include "addin/display/ComponentDrawing.h"

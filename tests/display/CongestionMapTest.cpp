@@ -1,3 +1,4 @@
+// The congestion map: cell colours, overflow fields and the fanout map.
 #include "DisplayFixture.h"
 
 #include "addin/display/CongestionMap.h"

@@ -13,6 +13,7 @@
 #include "addin/model/Placement.h"
 #include "addin/model/Records.h"
 #include "platform/vcl/Graphics.h"
+#include "tests/support/BoardBuilders.h"
 #include "tests/support/BoxRecorder.h"
 
 #include <gtest/gtest.h>
@@ -153,19 +154,7 @@ protected:
         net->InRatsnest = 1;
         net->ClassIndex = -1;
         NetList->Add(net);
-        for (TPinRec* pin : pins) {
-            pin->Net = net;
-            auto* node = NewRecord<TNetNodeRec>(pin->X, pin->Y);
-            node->Pin = pin;
-            if (net->LastNode) {
-                net->LastNode->FirstChild = node;
-                node->Parent = net->LastNode;
-            } else {
-                net->FirstNode = node;
-            }
-            net->LastNode = node;
-            ++net->PinCount;
-        }
+        for (TPinRec* pin : pins) model_test::AddPin(net, pin, pin->X, pin->Y);
         BuildNetTree(net);
         return net;
     }

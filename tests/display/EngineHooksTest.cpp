@@ -1,3 +1,4 @@
+// The engine's hooks as the composition root fills them with the display.
 #include "DisplayFixture.h"
 
 #include "addin/display/BoardPainter.h"

@@ -1,3 +1,4 @@
+// The overlays: highlights, rule-check markers and decoupling targets.
 #include "DisplayFixture.h"
 
 #include "addin/display/ComponentDrawing.h"

@@ -1,3 +1,4 @@
+// The pick list popup: its rows, the chosen row and what it covers.
 #include "DisplayFixture.h"
 
 #include "addin/display/Overlays.h"

@@ -1,3 +1,4 @@
+// The ratsnest: which nets and edges are drawn, and where the lines end.
 #include "DisplayFixture.h"
 
 #include "addin/display/Ratsnest.h"

@@ -1,3 +1,4 @@
+// The shapes of pads, tracks and arcs on both sides of the board.
 #include "DisplayFixture.h"
 
 #include "addin/display/Shapes.h"

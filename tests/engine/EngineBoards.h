@@ -4,7 +4,7 @@
 // plane nets, many equal weights).
 #pragma once
 
-#include "tests/model/Boards.h"
+#include "tests/support/BoardBuilders.h"
 
 #include "addin/engine/EngineHooks.h"
 #include "addin/model/CongestionGrid.h"

@@ -129,9 +129,13 @@ TEST_F(Interactive, AMoveStartsOnlyForAMovableComponent) {
     }
 }
 
+// The hooks as the composition root fills them, before any test empties them.
+const TEngineHooks RootHooks = EngineHooks;
+
 TEST_F(Interactive, APickOfOneChoosesItAndOfSeveralOpensTheListWhoseRowStartsTheMoveWhereItOpened) {
     EngineHooks.OpenPickList = [](vcl::TCanvas*) { PickListOpen = 1; };
     EngineHooks.ClosePickList = [](vcl::TCanvas*) { PickListOpen = 0; };
+    EngineHooks.ReturnToPickListCorner = RootHooks.ReturnToPickListCorner;
     MousePos = TIntPoint{2000, 2000};
     EXPECT_TRUE(PickComponent(nullptr));
     EXPECT_EQ(CurrentDesignator, "A");

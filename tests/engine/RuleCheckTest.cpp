@@ -307,7 +307,7 @@ TEST_F(RuleCheck, TheGaugeCountsThePartsAndTheCheckEmptiesTheListsFirst) {
     MakeComp("B", row, 1200, 1000);
     MakeComp("C", row, 5000, 1000);
     QueueDRCRecheck(a);
-    TGauge gauge;
+    THostGauge gauge;
     CheckAllDRC(&gauge);
     CheckAllDRC(&gauge);
     PcbApiSlots[sdk::PcbApiFn_PcbApi_Percent_Init] = saved[0];

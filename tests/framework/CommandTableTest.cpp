@@ -1,3 +1,4 @@
+// The command table: its operations, lookup, disabled commands and the launch.
 #include "Harness.h"
 
 #include "addin/framework/CommandOperations.h"

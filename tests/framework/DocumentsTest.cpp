@@ -1,7 +1,8 @@
+// The host's document list and the project hierarchy.
 #include "Harness.h"
 
 #include "addin/framework/Documents.h"
-#include "addin/framework/RouterMessage.h"
+#include "addin/framework/LockedMessage.h"
 
 #include <gtest/gtest.h>
 

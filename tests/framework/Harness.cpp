@@ -1,3 +1,4 @@
+// The router and host modules that the framework tests run against.
 #include "Harness.h"
 
 #include <cstdio>

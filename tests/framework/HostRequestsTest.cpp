@@ -1,7 +1,8 @@
+// The requests the add-in sends the host, with their fields.
 #include "Harness.h"
 
 #include "addin/framework/HostRequests.h"
-#include "addin/framework/RouterMessage.h"
+#include "addin/framework/LockedMessage.h"
 
 #include <gtest/gtest.h>
 

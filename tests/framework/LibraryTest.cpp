@@ -4,8 +4,9 @@
 #include "Harness.h"
 
 #include "addin/framework/CommandOperations.h"
-#include "addin/framework/RouterMessage.h"
+#include "addin/framework/LockedMessage.h"
 #include "platform/winapi/Gdi.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,7 @@ win::LRESULT FrameProc(win::HWND h, win::UINT msg, win::WPARAM w, win::LPARAM l)
 class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = ::testing::TempDir() + "library-test";
-        std::filesystem::create_directories(folder);
+        folder = temp.Root();
         win::Stub_SetWindowsDirectory(folder);
         testing_support::LoadRouter();
         win::HMODULE lib = tarnvell::RouterLibrary;
@@ -100,6 +100,7 @@ protected:
         });
     }
 
+    testing_support::TempFolder temp{"tv-library"};
     std::string folder;
     sdk::TRouter_CreateMessage create = nullptr;
     sdk::TRouter_SendMessage send = nullptr;

@@ -1,3 +1,4 @@
+// The add-in's message boxes: captions, icons, buttons and owner.
 #include "Harness.h"
 
 #include "addin/framework/MessageBoxes.h"

@@ -1,3 +1,4 @@
+// Command parameters: parsing, building and lookup.
 #include "addin/framework/Parameters.h"
 
 #include <gtest/gtest.h>

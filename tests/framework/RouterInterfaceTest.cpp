@@ -1,8 +1,9 @@
+// The router's functions bound by name, and what is left when they are missing.
 #include "Harness.h"
 
+#include "addin/CompositionRoot.h"
+#include "addin/framework/LockedMessage.h"
 #include "addin/framework/RouterInterface.h"
-#include "addin/framework/RouterMessage.h"
-#include "addin/framework/ServerModule.h"
 
 #include <gtest/gtest.h>
 

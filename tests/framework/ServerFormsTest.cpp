@@ -1,3 +1,4 @@
+// The server's forms: dialogs, the document window, the panel and their keys.
 #include "Harness.h"
 
 #include "addin/framework/CommandOperations.h"

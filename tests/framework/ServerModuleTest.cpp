@@ -3,9 +3,10 @@
 // document windows it makes in host frames, and its start and end.
 #include "Harness.h"
 
+#include "addin/CompositionRoot.h"
 #include "addin/framework/CommandTable.h"
 #include "addin/framework/HostRequests.h"
-#include "addin/framework/RouterMessage.h"
+#include "addin/framework/LockedMessage.h"
 #include "addin/framework/ServerForms.h"
 #include "addin/framework/TextUtils.h"
 #include "addin/model/ModelState.h"
@@ -14,6 +15,7 @@
 #include "addin/window/ZibboWindow.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/winapi/Gdi.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -206,9 +208,7 @@ class ServerModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // A folder of each test's own: ctest runs the tests side by side.
-        folder = ::testing::TempDir() + "server-module-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(folder);
+        folder = temp.Root();
         std::filesystem::create_directories(folder + "/bitmaps");
         win::Stub_SetWindowsDirectory(folder);
         std::ofstream(folder + "/Tarnivelle98.INI")
@@ -342,6 +342,7 @@ protected:
         return dynamic_cast<TTestWindow*>(module->FindWindowByHandle(static_cast<uint32_t>(o.numbers[0])));
     }
 
+    testing_support::TempFolder temp{"tv-server-module"};
     std::string folder;
     int gdiObjects = 0;
     int windowCount = 0;

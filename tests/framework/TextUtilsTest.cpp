@@ -1,3 +1,4 @@
+// Text helpers: trimming, typed numbers, name and document-name comparisons.
 #include "addin/framework/TextUtils.h"
 
 #include "platform/winapi/WinApi.h"

@@ -3,8 +3,8 @@
 // of an add-in of the test's own, is driven through the host's own handling
 // of the "dialog" action.
 #include "addin/framework/CommandTable.h"
+#include "addin/framework/LockedMessage.h"
 #include "addin/framework/RouterInterface.h"
-#include "addin/framework/RouterMessage.h"
 #include "addin/framework/ServerForms.h"
 #include "addin/framework/ServerModule.h"
 #include "host/client/Host.h"

@@ -1,3 +1,4 @@
+// The stand-in host's script and command-line actions, as parsed.
 #include "host/client/CommandLine.h"
 #include "host/client/Script.h"
 

@@ -1,4 +1,5 @@
-#include "Boards.h"
+// The congestion grid: its cells, blocked areas and score.
+#include "tests/support/BoardBuilders.h"
 
 #include "addin/model/CongestionGrid.h"
 #include "addin/model/Legality.h"

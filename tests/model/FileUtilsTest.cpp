@@ -1,6 +1,8 @@
+// File-name helpers and the check that a file may be updated.
 #include "addin/model/FileUtils.h"
 
 #include "platform/winapi/WinApi.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -57,22 +59,14 @@ public:
 
 class Updatable : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tv-model-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(dir, ec);
-    }
+    void SetUp() override { dir = temp.Root(); }
     std::string Make(const std::string& name, mode_t mode) {
         std::string path = dir + "/" + name;
         std::ofstream(path) << "[Preferences]\n";
         chmod(path.c_str(), mode);
         return path;
     }
+    testing_support::TempFolder temp{"tv-model"};
     std::string dir;
 };
 

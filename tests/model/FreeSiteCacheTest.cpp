@@ -1,4 +1,5 @@
-#include "Boards.h"
+// The free-site cache, compared with the direct search after every change.
+#include "tests/support/BoardBuilders.h"
 
 #include "addin/model/FreeSiteCache.h"
 #include "addin/model/Legality.h"

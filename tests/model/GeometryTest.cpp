@@ -1,3 +1,4 @@
+// Rectangles and points: extension, overlap, inside, snapping.
 #include "addin/model/Geometry.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
-#include "Boards.h"
+// Whether a placement is legal: clearances, sides, the board edge, keep-outs.
+#include "tests/support/BoardBuilders.h"
 
 #include "addin/model/CompIndex.h"
 #include "addin/model/Legality.h"

@@ -1,4 +1,5 @@
-#include "Boards.h"
+// Lookups of rules, classes and power names.
+#include "tests/support/BoardBuilders.h"
 
 #include "addin/model/Lookups.h"
 

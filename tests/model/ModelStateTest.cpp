@@ -1,4 +1,5 @@
-#include "ModelFixture.h"
+// The model's program-wide state: reset, free and fixed tables.
+#include "tests/support/ModelFixture.h"
 
 #include "addin/model/PlaceTree.h"
 #include "addin/model/UndoStack.h"

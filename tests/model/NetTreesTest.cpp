@@ -1,4 +1,5 @@
-#include "ModelFixture.h"
+// Net trees: the chains, the edge walk and the via estimates.
+#include "tests/support/BoardBuilders.h"
 
 #include "addin/model/NetTrees.h"
 #include "addin/model/Placement.h"
@@ -43,22 +44,9 @@ protected:
             PlaceComponent(c, p.x, p.y, 0, false);
             CreateCompPins(c);
             c->Placed = 1;
-            AddPin(net, c->FirstPin);
+            model_test::AddPin(net, c->FirstPin);
         }
         return net;
-    }
-    static void AddPin(TNetRec* net, TPinRec* pin) {
-        pin->Net = net;
-        auto* node = NewRecord<TNetNodeRec>(0, 0);
-        node->Pin = pin;
-        if (net->LastNode) {
-            net->LastNode->FirstChild = node;
-            node->Parent = net->LastNode;
-        } else {
-            net->FirstNode = node;
-        }
-        net->LastNode = node;
-        ++net->PinCount;
     }
     static int Id(const TNetNodeRec* n) { return n ? std::stoi(n->Pin->Owner->Designator) : -1; }
     // The edges of the walk as (node, partner) component numbers.
@@ -191,8 +179,8 @@ TEST_F(NetTrees, RebuildingAComponentsNets) {
     mover->Footprint = two;
     PlaceComponent(mover, 300, 0, 0, false);
     CreateCompPins(mover);
-    AddPin(a, mover->FirstPin);
-    AddPin(b, mover->FirstPin->Next);
+    model_test::AddPin(a, mover->FirstPin);
+    model_test::AddPin(b, mover->FirstPin->Next);
     RecomputeAllNets();
     EXPECT_EQ(TotalRatsLength, 600.0);
     PlaceComponent(mover, 200, 0, 0, false);
@@ -249,8 +237,8 @@ TEST_F(NetTrees, ConnectedComponents) {
     hub->Footprint = two;
     CreateCompPins(hub);
     hub->Placed = 1;
-    AddPin(a, hub->FirstPin);
-    AddPin(b, hub->FirstPin->Next);
+    model_test::AddPin(a, hub->FirstPin);
+    model_test::AddPin(b, hub->FirstPin->Next);
     CompList->At<TCompRec>(1)->Placed = 0;
     vcl::TList list;
     list.Add(hub);

@@ -1,3 +1,4 @@
+// Rounding, truncation and the integer fields.
 #include "addin/model/Numbers.h"
 
 #include <gtest/gtest.h>

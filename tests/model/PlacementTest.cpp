@@ -1,4 +1,5 @@
-#include "ModelFixture.h"
+// Placement of a component: its rectangle, its pins and rotation.
+#include "tests/support/ModelFixture.h"
 
 #include "addin/model/Placement.h"
 #include "addin/model/UndoStack.h"

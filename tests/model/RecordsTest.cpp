@@ -1,4 +1,5 @@
-#include "ModelFixture.h"
+// The model records: defaults, names and the creation helpers.
+#include "tests/support/ModelFixture.h"
 
 #include "addin/model/PlaceTree.h"
 #include "addin/model/Records.h"

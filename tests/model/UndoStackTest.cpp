@@ -1,4 +1,5 @@
-#include "ModelFixture.h"
+// The undo stack: slots, saves and undos.
+#include "tests/support/ModelFixture.h"
 
 #include "addin/model/UndoStack.h"
 

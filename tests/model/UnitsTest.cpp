@@ -1,4 +1,5 @@
-#include "ModelFixture.h"
+// Units: mil and millimetre round trips, lengths and areas.
+#include "tests/support/ModelFixture.h"
 
 #include "addin/model/Numbers.h"
 #include "addin/model/Units.h"

@@ -1,3 +1,4 @@
+// What the stand-in PCB editor tests share: loading, saving and the call log.
 #include "EditorHarness.h"
 
 #include <gtest/gtest.h>
@@ -19,22 +20,6 @@ std::string ReadFile(const std::string& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-TempFolder::TempFolder() {
-    std::string templ = (std::filesystem::temp_directory_path() / "trvpcb-XXXXXX").string();
-    path_ = mkdtemp(templ.data()) ? templ : std::string();
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-}
-
-std::string TempFolder::Write(const std::string& name, const std::string& text) const {
-    std::string p = Path(name);
-    std::ofstream(p, std::ios::binary) << text;
-    return p;
 }
 
 uint32_t LoadBoard(const std::string& path, std::string* error) {

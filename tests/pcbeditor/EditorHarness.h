@@ -5,6 +5,7 @@
 #include "host/pcbeditor/EditorExports.h"
 #include "host/pcbeditor/EditorStub.h"
 #include "sdk/PcbApi.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdint>
 #include <string>
@@ -16,20 +17,6 @@ namespace testing_support {
 std::string SourcePath(const std::string& relative);
 
 std::string ReadFile(const std::string& path);
-
-// A temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string Path(const std::string& name) const { return path_ + "/" + name; }
-    std::string Write(const std::string& name, const std::string& text) const;
-
-private:
-    std::string path_;
-};
 
 // Loads a board; 0 and the message when it cannot be read.
 uint32_t LoadBoard(const std::string& path, std::string* error = nullptr);

@@ -1,3 +1,4 @@
+// The stand-in message router: modules, messages and delivery.
 #include "platform/winapi/WinApi.h"
 #include "sdk/RouterMessage.h"
 

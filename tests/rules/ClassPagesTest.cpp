@@ -156,13 +156,13 @@ TEST_F(ClassPages, FootprintRulesAreAddedRemovedAndKeptInTechnologyFiles) {
     EXPECT_EQ(form->FootprintGrid->RowCount(), 1);
     EXPECT_EQ(form->FootprintGrid->Cells(0, 0), "") << "an empty first row";
 
-    vcl::TIniFile* before = TecIni;
+    vcl::TIniFile* before = TecIni.get();
     Show("Footprint Clearances", [](win::IUserActions& user) { user.Click("bLoadTec"); },
          [&](win::IUserActions& user) {
              user.Type("FileName", tec);
              user.ClickDefaultButton();
          });
-    EXPECT_EQ(TecIni, before) << "the same file is read again through its open object";
+    EXPECT_EQ(TecIni.get(), before) << "the same file is read again through its open object";
     EXPECT_EQ(r->RuleClear, 8000);
     EXPECT_EQ(form->FootprintGrid->Cells(0, 0), "R0805");
     EXPECT_EQ(opened, (std::vector<std::string>{"TDualListDlg Add/Edit Footprint Rule", "TSaveDialog Save As",

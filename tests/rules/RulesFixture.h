@@ -3,7 +3,7 @@
 // that read and write those files.
 #pragma once
 
-#include "tests/model/Boards.h"
+#include "tests/support/BoardBuilders.h"
 #include "tests/support/BoxRecorder.h"
 
 #include "addin/model/Clock.h"
@@ -12,6 +12,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/winapi/ModalDriver.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,7 @@ class RulesTest : public model_test::ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        char tmpl[] = "/tmp/tv-rulesXXXXXX";
-        dir = mkdtemp(tmpl);
+        dir = temp.Root();
         win::Stub_SetWindowsDirectory(dir);
         BoardFileName = dir + "/board.pcb";
         RuleFileName = ReplaceFileExt("tec", BoardFileName);
@@ -55,14 +55,10 @@ protected:
     }
     void TearDown() override {
         win::Stub_SetModalHook(nullptr);
-        delete RuleIni;
-        RuleIni = nullptr;
-        delete TecIni;
-        TecIni = nullptr;
+        RuleIni.reset();
+        TecIni.reset();
         TecFileName.clear();
         ModelTest::TearDown();
-        std::string cmd = "chmod -R u+w " + dir + " && rm -rf " + dir;
-        (void)std::system(cmd.c_str());
     }
 
     // DIP14 (four pads: large) for U1 and U2, R0805 for R1 and R2, C0603 for
@@ -122,6 +118,7 @@ protected:
         return result;
     }
 
+    testing_support::TempFolder temp{"tv-rules"};
     std::string dir;
     TCompRec *u1 = nullptr, *u2 = nullptr, *r1 = nullptr, *r2 = nullptr, *c1 = nullptr;
     TNetRec *vcc = nullptr, *gnd = nullptr, *a0 = nullptr, *a1 = nullptr;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "addin/framework/RouterInterface.h"
-#include "addin/framework/ServerModule.h"
+#include "addin/CompositionRoot.h"
 #include "platform/winapi/WinApi.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The common dialogs: file names, drivers, the colour dialog.
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/UserActions.h"

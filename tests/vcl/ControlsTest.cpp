@@ -1,3 +1,4 @@
+// Components and controls: ownership, windows, mouse messages and clicks.
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"

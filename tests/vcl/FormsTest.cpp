@@ -1,3 +1,4 @@
+// Forms: creation events, their windows and modal dialogs under a driver.
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/UserActions.h"

@@ -1,3 +1,4 @@
+// Colours, fonts and the other graphics objects of the class library.
 #include "platform/vcl/Graphics.h"
 #include "platform/winapi/Gdi.h"
 

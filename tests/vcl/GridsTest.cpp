@@ -1,3 +1,4 @@
+// The string grid: counts, the current row, keys and scrolling.
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/UserActions.h"

@@ -1,6 +1,8 @@
+// INI files under the Windows profile rules.
 #include "platform/vcl/IniFiles.h"
 
 #include "platform/winapi/WinApi.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +21,8 @@ namespace {
 class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tv-iniXXXXXX";
-        dir = mkdtemp(tmpl);
+        dir = temp.Root();
         win::Stub_SetWindowsDirectory(dir);
-    }
-    void TearDown() override {
-        std::string cmd = "chmod -R u+w " + dir + " && rm -rf " + dir;
-        (void)std::system(cmd.c_str());
     }
     void Put(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
     std::string Get(const std::string& name) {
@@ -34,6 +31,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
+    testing_support::TempFolder temp{"tv-ini"};
     std::string dir;
 };
 

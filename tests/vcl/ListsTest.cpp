@@ -1,3 +1,4 @@
+// TList, TStringList and the text comparison of the class library.
 #include "platform/vcl/Classes.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Painting of forms and controls in the classic look.
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"

@@ -1,3 +1,4 @@
+// The standard controls driven through user actions, with an event log.
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"

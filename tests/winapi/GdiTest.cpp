@@ -1,3 +1,4 @@
+// The drawing of the stand-in GDI: lines, pens, shapes and text.
 #include "platform/winapi/Gdi.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
+// The stand-in system services: global memory, modules, boxes, files.
 #include "platform/winapi/WinApi.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -110,18 +112,14 @@ TEST(MessageBoxes, TheHandlerSeesTheBoxAndAnswers) {
 }
 
 TEST(Files, AttributesOnThisSystem) {
-    char tmpl[] = "/tmp/tv-attrXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::string dir = tmpl;
-    std::string file = dir + "/a.txt";
-    std::ofstream(file) << "x";
+    testing_support::TempFolder temp("tv-attr");
+    const std::string& dir = temp.Root();
+    std::string file = temp.Write("a.txt", "x");
     EXPECT_EQ(GetFileAttributes(file.c_str()), FILE_ATTRIBUTE_ARCHIVE);
     chmod(file.c_str(), 0444);
     EXPECT_EQ(GetFileAttributes(file.c_str()), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(GetFileAttributes((dir + "/missing").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(GetFileAttributes(dir.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
-    std::remove(file.c_str());
-    rmdir(dir.c_str());
 }
 
 TEST(Files, WindowsFolder) {

@@ -1,3 +1,4 @@
+// Windows and messages of the stand-in system: creation, coordinates, the queue.
 #include "platform/winapi/WinApi.h"
 
 #include <algorithm>

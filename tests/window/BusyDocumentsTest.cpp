@@ -3,11 +3,11 @@
 // board meanwhile is not opened, and the running placement goes on whole.
 #include "WindowFixture.h"
 
-#include "tests/board/HostClient.h"
+#include "tests/support/HostClient.h"
 
 #include "addin/framework/CommandTable.h"
 #include "addin/framework/RouterInterface.h"
-#include "addin/framework/RouterMessage.h"
+#include "addin/framework/LockedMessage.h"
 #include "addin/framework/ServerModule.h"
 #include "sdk/RouterMessage.h"
 

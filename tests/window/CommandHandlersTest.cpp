@@ -3,16 +3,16 @@
 // status boxes and the document list.
 #include "WindowFixture.h"
 
-#include "tests/board/HostClient.h"
+#include "tests/support/HostClient.h"
 
 #include "addin/analysis/Advisor.h"
 #include "addin/analysis/CongestionSummary.h"
 #include "addin/analysis/TuneDialog.h"
 #include "addin/board/BoardImport.h"
 #include "addin/display/Overlays.h"
-#include "addin/framework/TextUtils.h"
 #include "addin/engine/PlacementDialogs.h"
 #include "addin/framework/HostRequests.h"
+#include "addin/framework/TextUtils.h"
 #include "addin/model/Lookups.h"
 #include "addin/model/Numbers.h"
 #include "addin/rules/AutoClassify.h"

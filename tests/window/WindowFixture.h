@@ -3,8 +3,9 @@
 // and every box and modal dialog recorded or driven by the test.
 #pragma once
 
-#include "tests/board/PcbEditorHarness.h"
 #include "tests/support/BoxRecorder.h"
+#include "tests/support/PcbEditorHarness.h"
+#include "tests/support/TempFolder.h"
 
 #include "addin/model/ModelState.h"
 #include "addin/window/PlacerPanel.h"
@@ -26,14 +27,6 @@
 namespace window_test {
 
 using namespace tarnvell;
-
-// Each test's own Windows folder, emptied at its start.
-inline std::string TestWindowsFolder() {
-    auto dir = std::filesystem::temp_directory_path() / ("tv-window-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
 
 inline std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -57,19 +50,18 @@ public:
 class ProgramIniTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = TestWindowsFolder();
+        folder = temp.Root();
         win::Stub_SetWindowsDirectory(folder);
         iniPath = folder + "/" + ProgramIniName;
-        ProgramIni = new vcl::TIniFile(ProgramIniName);
+        ProgramIni = std::make_unique<vcl::TIniFile>(ProgramIniName);
     }
     void TearDown() override {
-        delete ProgramIni;
-        ProgramIni = nullptr;
-        std::filesystem::remove_all(folder);
+        ProgramIni.reset();
     }
     void WriteIni(const std::string& text) {
         std::ofstream(iniPath, std::ios::binary) << text;
     }
+    testing_support::TempFolder temp{"tv-window"};
     std::string folder;
     std::string iniPath;
     testing_support::BoxRecorder boxes;

@@ -1,8 +1,9 @@
-#include "HostClient.h"
+// The host's "Client" module of the tests that exchange boards with the host.
+#include "tests/support/HostClient.h"
 
 #include "addin/framework/HostRequests.h"
+#include "addin/framework/LockedMessage.h"
 #include "addin/framework/RouterInterface.h"
-#include "addin/framework/RouterMessage.h"
 
 namespace testing_support {
 

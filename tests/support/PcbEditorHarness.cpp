@@ -1,4 +1,7 @@
-#include "PcbEditorHarness.h"
+// The stand-in PCB editor loaded into a test as the host loads it.
+#include "tests/support/PcbEditorHarness.h"
+
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -92,27 +95,10 @@ std::string ReadTextFile(const std::string& path) {
     return s.str();
 }
 
-namespace {
-
-// The files written for the tests, removed when the test binary ends.
-struct TTempFiles {
-    ~TTempFiles() {
-        for (const std::string& path : paths) std::remove(path.c_str());
-    }
-    std::vector<std::string> paths;
-} TempFiles;
-
-}  // namespace
-
 std::string WriteTempFile(const std::string& name, const std::string& text) {
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("tv-board-test-" + std::to_string(getpid()) + "-" + name))
-                           .string();
-    TempFiles.paths.push_back(path);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    EXPECT_TRUE(out.good()) << path;
-    return path;
+    // One folder for the binary's files, removed when the test binary ends.
+    static const TempFolder folder("tv-board-test");
+    return folder.Write(name, text);
 }
 
 }  // namespace testing_support

@@ -1,7 +1,8 @@
+// The locked router record, its fields at their offsets and its texts.
 #include "Harness.h"
 
-#include "addin/framework/RouterMessage.h"
-#include "addin/framework/ServerModule.h"
+#include "addin/CompositionRoot.h"
+#include "addin/framework/LockedMessage.h"
 
 #include <gtest/gtest.h>
 

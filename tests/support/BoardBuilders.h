@@ -2,7 +2,7 @@
 // seed.
 #pragma once
 
-#include "ModelFixture.h"
+#include "tests/support/ModelFixture.h"
 
 #include "addin/model/NetTrees.h"
 #include "addin/model/Placement.h"
@@ -56,9 +56,10 @@ inline TNetRec* MakeNet(const std::string& name) {
     return net;
 }
 
-inline void AddPin(TNetRec* net, TPinRec* pin) {
+// Appends the pin to the net's chain, its node at (x, y).
+inline void AddPin(TNetRec* net, TPinRec* pin, int32_t x = 0, int32_t y = 0) {
     pin->Net = net;
-    auto* node = NewRecord<TNetNodeRec>(0, 0);
+    auto* node = NewRecord<TNetNodeRec>(x, y);
     node->Pin = pin;
     if (net->LastNode) {
         net->LastNode->FirstChild = node;

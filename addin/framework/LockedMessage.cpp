@@ -1,4 +1,4 @@
-#include "addin/framework/RouterMessage.h"
+#include "addin/framework/LockedMessage.h"
 
 #include "addin/framework/ServerModule.h"
 #include "addin/framework/TextUtils.h"
