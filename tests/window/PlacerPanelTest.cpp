@@ -211,6 +211,37 @@ TEST_F(PlacerPanelTest, ATreeReplacedLeavesNoRowsWithItsNodesAndTheRefillShowsTh
     EXPECT_EQ(panel->Outline1->ItemCount(), 0);
 }
 
+// Every command that replaces the tree or the components' placed state
+// leaves the view shown filled as a fresh fill of it would be.
+TEST_F(PlacerPanelTest, CommandsThatReplaceTheTreeOrThePlacementsFillTheViewAgain) {
+    struct Step {
+        const char* what;
+        int view;
+        void (TZibboWindow::*command)(const char*);
+        bool changes;  // the rows differ from those before the command
+    };
+    const Step steps[] = {
+        {"automatic placement, tree", ViewTree, &TZibboWindow::Auto_Place, false},
+        {"unplacing, unplaced list", ViewUnplaced, &TZibboWindow::Auto_Unplace, true},
+        {"undo, unplaced list", ViewUnplaced, &TZibboWindow::Undo, true},
+        {"unplacing, tree", ViewTree, &TZibboWindow::Auto_Unplace, false},
+        {"undo, tree", ViewTree, &TZibboWindow::Undo, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        View(step.view);
+        const Texts before = Rows();
+        (window->*step.command)(nullptr);
+        const Texts shown = Rows();
+        if (step.view == ViewTree) {
+            EXPECT_FALSE(shown.empty());
+        }
+        EXPECT_EQ(shown != before, step.changes);
+        PanelRefillView();
+        EXPECT_EQ(shown, Rows()) << "as a fresh fill shows it";
+    }
+}
+
 TEST_F(PlacerPanelTest, ResetTreeAndIncludeSmallRebuildTheTreeAndEndInTheTreeView) {
     View(ViewLarge);
     PanelResetTree();
