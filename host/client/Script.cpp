@@ -345,14 +345,31 @@ bool ParseRunOption(std::string_view value, Action& a, std::string& error) {
     return true;
 }
 
+std::string UnknownCommandsText(const std::vector<std::string>& commands) {
+    std::string list;
+    for (const std::string& c : commands) list += (list.empty() ? "" : ", ") + c;
+    return "exit code 2: the add-in does not know " + std::string(commands.size() == 1 ? "the command " : "the commands ") +
+           list;
+}
+
 int RunActions(Host& host, const std::vector<Action>& actions) {
+    std::vector<std::string> unknown;
+    int code = RunActions(host, actions, unknown);
+    if (code == 0 && !unknown.empty()) {
+        Diagnostic(UnknownCommandsText(unknown));
+        code = 2;
+    }
+    return code;
+}
+
+int RunActions(Host& host, const std::vector<Action>& actions, std::vector<std::string>& unknownCommands) {
     auto notAvailable = [](const Action& a, const char* what, const char* why) {
         Diagnostic(a.where + ": " + what + ": not available yet (" + why + ")");
     };
     for (const Action& a : actions) {
         switch (a.kind) {
             case ActionKind::Run:
-                host.RunCommand(a.command, a.params);
+                if (host.RunCommand(a.command, a.params) != 0) unknownCommands.push_back(a.command);
                 break;
             case ActionKind::Key:
                 host.PressKey(a.key);

@@ -70,8 +70,14 @@ bool ParseRunOption(std::string_view value, Action& action, std::string& error);
 int KeyCode(std::string_view name);
 
 // Carries out the actions in order. The exit code: 0 done, 1 when an
-// expectation failed, 2 when a snapshot could not be written (the actions
-// after either are not carried out).
+// expectation failed, 2 when an action could not be carried out (the
+// actions after either are not carried out). A command that the add-in
+// does not run stops nothing: its name is added to unknownCommands.
+int RunActions(Host& host, const std::vector<Action>& actions, std::vector<std::string>& unknownCommands);
+// As above; commands that the add-in did not run make the exit code 2 once
+// every action is done.
 int RunActions(Host& host, const std::vector<Action>& actions);
+// What the host says at the end of a run about the commands it did not run.
+std::string UnknownCommandsText(const std::vector<std::string>& commands);
 
 }  // namespace host

@@ -176,7 +176,7 @@ TEST(CommandLine, OptionsAndActionsInOrder) {
               CommandLineResult::Ok)
         << error;
     EXPECT_TRUE(o.trace);
-    EXPECT_EQ(o.board, "board.pcb");
+    EXPECT_EQ(o.board, (std::filesystem::current_path() / "board.pcb").string()) << "resolved once, here";
     EXPECT_EQ(o.saveFile, "out.pcb");
     EXPECT_EQ(o.snapshotFile, "w.png");
     EXPECT_EQ(o.scriptFile, script);
@@ -186,6 +186,26 @@ TEST(CommandLine, OptionsAndActionsInOrder) {
     EXPECT_EQ(o.actions[0].where, "--run");
     EXPECT_EQ(o.actions[1].command, "Second");
     EXPECT_EQ(o.actions[2].command, "Third");
+}
+
+TEST(CommandLine, TheBoardIsResolvedAgainstTheCurrentFolderAndHelpRunsNothing) {
+    const std::string here = std::filesystem::current_path().string();
+    struct Case {
+        std::string board, resolved;
+    } cases[] = {
+        {"b.board", here + "/b.board"},
+        {"./x/../b.board", here + "/b.board"},
+        {"/abs/b.board", "/abs/b.board"},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        std::string error;
+        ASSERT_EQ(ParseCommandLine({c.board}, o, error), CommandLineResult::Ok) << c.board;
+        EXPECT_EQ(o.board, c.resolved) << c.board;
+    }
+    Options o;
+    std::string error;
+    EXPECT_EQ(ParseCommandLine({"--run", "A", "--help", "b.board"}, o, error), CommandLineResult::Help);
 }
 
 TEST(CommandLine, BadUsage) {
