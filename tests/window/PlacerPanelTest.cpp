@@ -187,6 +187,22 @@ TEST_F(PlacerPanelTest, NetLengthAndGaugesFollowTheTotalAgainstTheReference) {
     EXPECT_FALSE(panel->jCong->Visible());
     PanelShowCongestionGauge(true);
     EXPECT_TRUE(panel->jCong->Visible());
+
+    // With both gauges showing, no control of the lower part covers another
+    // and each lies inside it.
+    vcl::TPanel* part = panel->Panel2;
+    const vcl::TRect inside{0, 0, part->Width(), part->Height()};
+    for (int i = 0; i < part->ControlCount(); ++i) {
+        const vcl::TControl* a = part->Controls(i);
+        const vcl::TRect r = a->BoundsRect();
+        EXPECT_TRUE(r.left >= inside.left && r.top >= inside.top && r.right <= inside.right && r.bottom <= inside.bottom)
+            << a->Name();
+        for (int j = i + 1; j < part->ControlCount(); ++j) {
+            const vcl::TRect o = part->Controls(j)->BoundsRect();
+            EXPECT_FALSE(r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom)
+                << a->Name() << " and " << part->Controls(j)->Name();
+        }
+    }
 }
 
 TEST_F(PlacerPanelTest, ATreeReplacedLeavesNoRowsWithItsNodesAndTheRefillShowsTheNewOne) {
