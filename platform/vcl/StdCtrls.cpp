@@ -659,6 +659,17 @@ void TScrollBar::Scroll(TScrollCode code, int trackPosition) {
     Invalidate();
 }
 
+bool TScrollBar::UserSet(std::string_view value) {
+    int position = 0;
+    const char* end = value.data() + value.size();
+    auto [p, ec] = std::from_chars(value.data(), end, position);
+    if (ec != std::errc() || p != end || !UserCanReach()) return false;
+    Scroll(scTrack, position);
+    Scroll(scPosition, position);
+    Scroll(scEndScroll);
+    return true;
+}
+
 void TScrollBar::PaintWindow(uint32_t dc) {
     TPaintCanvas c(dc, Font());
     TRect r = ClientRect();

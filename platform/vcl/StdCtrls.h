@@ -323,6 +323,10 @@ public:
     // Min..Max, handed to OnScroll, which may change it, and then taken.
     void Scroll(TScrollCode code, int trackPosition = 0);
 
+    // The user drags the thumb to a position: the drag, then its end.
+    bool UserSet(std::string_view value) override;
+    std::string UserValue() const override { return std::to_string(Position); }
+
 protected:
     // A trough with an arrow button at each end.
     void PaintWindow(uint32_t dc) override;

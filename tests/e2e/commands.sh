@@ -38,6 +38,8 @@ router: 2000 to window 0 "TarnVell"
 router: 2000 answered 0
 router: 2030 to window W ""
 router: 2030 answered 0
+router: 2075 to window W ""
+router: 2075 answered 0
 router: 2040 to window W "Place_Align"
 router: 2040 answered 0
 router: 2040 to window W "No_Such_Command"
