@@ -121,6 +121,12 @@ std::vector<CaptionLine> LayOut(TCanvas& c, std::string_view caption, bool accel
 
 }  // namespace
 
+std::vector<std::string> WrapLines(TCanvas& c, std::string_view text, bool wrap, int width) {
+    std::vector<std::string> lines;
+    for (CaptionLine& l : LayOut(c, text, false, wrap, width)) lines.push_back(std::move(l.text));
+    return lines;
+}
+
 void Frame3D(TCanvas& c, TRect& r, TColor topLeft, TColor bottomRight, int width) {
     --r.bottom;
     --r.right;

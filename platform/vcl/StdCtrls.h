@@ -185,7 +185,14 @@ public:
     // directly fires no change event.
     TStringList& Lines() { return lines_; }
     const TStringList& Lines() const { return lines_; }
+    // Lines longer than the field wrap at blanks onto the next ones; each
+    // line stands at the alignment; without a border the text fills the
+    // control.
     bool WordWrap = true;
+    TAlignment Alignment = taLeftJustify;
+    TBorderStyle BorderStyle = bsSingle;
+    // The lines as the field shows them, wrapped to its width.
+    std::vector<std::string> DisplayLines() const;
     bool WantReturns = true;
     bool WantTabs = false;
     TScrollStyle ScrollBars = ssNone;
@@ -198,6 +205,10 @@ protected:
     void PaintWindow(uint32_t dc) override;
 
 private:
+    // The field's text area, inside its border.
+    TRect TextArea() const;
+    bool Wraps() const { return WordWrap && ScrollBars != ssHorizontal && ScrollBars != ssBoth; }
+
     TStringList lines_;
 };
 
