@@ -180,6 +180,30 @@ TEST_F(StdCtrlsTest, AMemoWrapsItsLinesAtBlanksAndKeepsItsLineBreaks) {
     EXPECT_EQ(memo->DisplayLines(), (std::vector<std::string>{"a incomprehensibilities b"}));
 }
 
+// A word-wrapped label is as high as the lines it draws: each line break
+// (CR LF, LF or a CR alone) starts a line, and long lines wrap at blanks.
+TEST_F(StdCtrlsTest, AWrappedLabelCountsItsLineBreaksAndWrappedLines) {
+    auto* label = Make<TLabel>("Label1");
+    label->WordWrap = true;
+    label->SetWidth(400);
+    label->SetCaption("x");
+    const int line = label->Height();
+    ASSERT_GT(line, 0);
+    struct Case {
+        const char* caption;
+        int lines;
+    } cases[] = {
+        {"one\rtwo", 2}, {"one\r\ntwo", 2}, {"one\ntwo\n", 3}, {"one\r\rtwo", 3}, {"one two", 1},
+    };
+    for (const Case& c : cases) {
+        label->SetCaption(c.caption);
+        EXPECT_EQ(label->Height(), c.lines * line) << c.caption;
+    }
+    label->SetWidth(30);
+    label->SetCaption("alpha beta gamma");
+    EXPECT_EQ(label->Height(), 3 * line) << "a word a line";
+}
+
 TEST_F(StdCtrlsTest, BitButtonKindsGiveCaptionResultAndRole) {
     auto* ok = Make<TBitBtn>("bkOk");
     ok->SetKind(bkOK);
