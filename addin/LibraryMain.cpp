@@ -2,6 +2,7 @@
 // then on reaches it only through the router callback.
 #include "addin/CompositionRoot.h"
 #include "addin/resources/DefaultBitmaps.h"
+#include "platform/vcl/Controls.h"
 
 namespace {
 
@@ -10,7 +11,11 @@ struct LibraryLifetime {
         tarnvell::RegisterDefaultBitmaps(tarnvell::LibraryInstance());
         tarnvell::InitServerModule();
     }
-    ~LibraryLifetime() { tarnvell::DoneServerModule(); }
+    ~LibraryLifetime() {
+        tarnvell::DoneServerModule();
+        // The classes' procedure is in this library.
+        vcl::UnregisterWindowClasses();
+    }
 };
 
 // This file is linked after the rest of the library, so the object is

@@ -85,6 +85,9 @@ TAdvisorMemo::TAdvisorMemo(vcl::TComponent* owner) : TMyForm(owner) {
     advmemo->SetParent(Panel1);
     advmemo->SetBounds(4, 4, 243, 239);
     advmemo->ReadOnly = true;
+    advmemo->BorderStyle = vcl::bsNone;
+    advmemo->Alignment = vcl::taCenter;
+    advmemo->WordWrap = true;
     advmemo->Font().SetName("Britannic Bold");
     advmemo->Font().SetHeight(16);
     advmemo->Font().SetColor(vcl::clNavy);

@@ -62,6 +62,12 @@ std::string CrossProbeValue(std::string_view text, std::string_view name) {
 
 int32_t NewestCompletion() { return CongTryLast ? CongTryLast->Completion : 0; }
 
+// After a command that replaced the tree or moved components, the panel's
+// rows show the new state; the rule check has filled its own view already.
+void RefillPanel() {
+    if (!PanelShowsView(DrcErrorsView)) PanelRefillView();
+}
+
 }  // namespace
 
 template <class Run>
@@ -123,6 +129,7 @@ void TZibboWindow::Auto_Place(const char*) {
     }
     PanelRefreshGauges();
     menu_DRCClick(this);
+    RefillPanel();
 }
 
 void TZibboWindow::Auto_Unplace(const char* params) {
@@ -138,6 +145,7 @@ void TZibboWindow::Auto_Unplace(const char* params) {
     }
     PanelRefreshGauges();
     menu_DRCClick(this);
+    RefillPanel();
 }
 
 void TZibboWindow::Undo(const char*) {
@@ -150,6 +158,7 @@ void TZibboWindow::Undo(const char*) {
     }
     UndoLast(BoardCanvas);
     PanelRefreshGauges();
+    PanelRefillView();
 }
 
 void TZibboWindow::Remove_DRC(const char*) {

@@ -211,20 +211,24 @@ TZibboPanel::TZibboPanel(vcl::TComponent* owner) : TServerPanel(owner) {
     Panel2->SetCaption("");
     Label1 = AddControl<vcl::TLabel>(this, Panel2, "Label1", 8, 8, 60, 14);
     Label1->SetCaption("Net length :");
-    lNetlength = AddControl<vcl::TLabel>(this, Panel2, "lNetlength", 72, 8, 88, 14);
+    // The length right after its title, however wide the font makes it.
+    const int lengthLeft = Label1->Left() + Label1->Width() + 4;
+    lNetlength = AddControl<vcl::TLabel>(this, Panel2, "lNetlength", lengthLeft, 8, 162 - lengthLeft, 14);
     lNetlength->SetCaption("0");
+    // The two gauges one above the other, the Reset button below both, so
+    // that nothing covers the congestion gauge when it shows.
     auto gauge = [&](const char* name, const char* text, int top) {
-        auto* j = AddControl<TJauge>(this, Panel2, name, 8, top, 150, 56, text);
+        auto* j = AddControl<TJauge>(this, Panel2, name, 8, top, 150, 48, text);
         j->SetNbElements(GaugeElements);
         j->SetNbElementsOn(1);
         j->SetElementsWidth(2);
         j->SetColorOn(Navy);
         return j;
     };
-    jLeng = gauge("jLeng", "Length ", 28);
-    jCong = gauge("jCong", "Congestion    ", 88);
+    jLeng = gauge("jLeng", "Length ", 26);
+    jCong = gauge("jCong", "Congestion    ", 78);
     jCong->SetVisible(false);
-    bReseTLength = AddControl<vcl::TButton>(this, Panel2, "bReseTLength", 100, 126, 58, 22);
+    bReseTLength = AddControl<vcl::TButton>(this, Panel2, "bReseTLength", 100, 130, 58, 22);
     bReseTLength->SetCaption("Reset");
     bReseTLength->Hint = "Reset delta from total net length ";
     bReseTLength->ShowHint = true;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace host {
@@ -43,6 +44,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
             o.actions.push_back(std::move(run));
         } else if (a == "--trace") {
             o.trace = true;
+        } else if (a == "--help") {
+            return CommandLineResult::Help;
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return bad;
@@ -60,12 +63,33 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
         error = "--windir " + o.windowsFolder + " is not a folder";
         return bad;
     }
+    if (!o.board.empty()) {
+        std::error_code ec;
+        std::filesystem::path board = std::filesystem::absolute(o.board, ec);
+        if (!ec) o.board = board.lexically_normal().string();
+    }
     return CommandLineResult::Ok;
 }
 
 std::string UsageText() {
-    return "usage: tervanic [--windir DIR] [--run \"CMD[|PARAMS]\"]... [--script FILE] [--save FILE]\n"
-           "                [--snapshot FILE] [--trace] [BOARD]\n";
+    return "usage: tervanic [options] [BOARD]\n"
+           "  --windir DIR           the folder that stands for the Windows folder\n"
+           "                         (default: ~/.config/tervanic)\n"
+           "  --run \"CMD[|PARAMS]\"   send a command to the add-in (repeatable, in order)\n"
+           "  --script FILE          read actions from FILE, one a line (docs/script.md)\n"
+           "  --save FILE            write the host board to FILE at the end\n"
+           "  --snapshot FILE        write the placement window to a PNG at the end\n"
+           "  --trace                also log every router message\n"
+           "  --help                 print this text\n"
+           "Exit codes: 0 done, 1 an expectation failed, 2 bad usage, a script line that\n"
+           "cannot be carried out, a command the add-in does not know, or a board file\n"
+           "that cannot be read.\n";
+}
+
+std::string ProgramBitmapFolder() {
+    std::error_code ec;
+    const std::filesystem::path folder = TERVANIC_BITMAP_FOLDER;
+    return std::filesystem::is_directory(folder, ec) ? (folder / "").string() : std::string();
 }
 
 std::string DefaultWindowsFolder() {
@@ -74,7 +98,22 @@ std::string DefaultWindowsFolder() {
     std::filesystem::path folder = std::filesystem::path(home) / ".config" / "tervanic";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    return std::filesystem::is_directory(folder, ec) ? folder.string() : std::string();
+    if (!std::filesystem::is_directory(folder, ec)) return {};
+    const std::filesystem::path ini = folder / ProgramIniName;
+    const std::string bitmaps = ProgramBitmapFolder();
+    // Written once: what the user changes in it afterwards stays.
+    if (!bitmaps.empty() && !std::filesystem::exists(ini, ec)) {
+        const std::filesystem::path part = folder / (std::string(ProgramIniName) + ".part");
+        bool written = false;
+        {
+            std::ofstream out(part, std::ios::binary);
+            out << "[Directories]\r\nBitMap=" << bitmaps << "\r\n";
+            written = static_cast<bool>(out.flush());
+        }
+        if (written) std::filesystem::rename(part, ini, ec);
+        if (!written || ec) std::filesystem::remove(part, ec);
+    }
+    return folder.string();
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 //     --save FILE            write the host board to FILE at the end
 //     --snapshot FILE        write the placement window to a PNG at the end
 //     --trace                also log every router message
+//     --help                 print the usage and end
 // The actions of --run and --script are carried out in the order given.
 #pragma once
 
@@ -30,14 +31,25 @@ enum class CommandLineResult {
     Ok,
     BadUsage,   // an unknown option, a missing value, a second board
     BadScript,  // a script that cannot be read or has a bad line
+    Help,       // --help: print the usage, run nothing
 };
-// Anything but Ok comes with a message saying what is wrong.
+// BadUsage and BadScript come with a message saying what is wrong. The
+// board's path comes back resolved against the current folder, so that the
+// add-in's files beside the board land beside it wherever they are opened.
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options& options, std::string& error);
 
 std::string UsageText();
 
 // The folder that stands for the Windows folder when --windir is not given:
 // ~/.config/tervanic, made when it is missing; empty when there is no home.
+// A folder without the add-in's program INI gets one that names the
+// bitmaps that come with the program, so the panel has its pictures.
 std::string DefaultWindowsFolder();
+
+// The add-in's program INI, in the Windows folder.
+constexpr const char* ProgramIniName = "Tarnivelle98.INI";
+// The folder of the bitmaps that come with the program, ending with "/";
+// empty when it is not there.
+std::string ProgramBitmapFolder();
 
 }  // namespace host

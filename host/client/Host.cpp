@@ -252,19 +252,24 @@ bool Host::OpenDocument() {
     if (HostDocument* d = modules_.FindDocument(frameWindow_)) d->serverWindow = window;
     modules_.activeWindow = frameWindow_;
     FitDocument();
+    // The document loads its content and shows its panel, which the host
+    // docks beside it.
+    SendToDocument(sdk::RouterMsg_PerformLoad);
     return true;
 }
 
 // The host tells a document when its frame changes size; a new document
 // learns its frame's size the same way, so it fills the frame.
-void Host::FitDocument() {
+void Host::FitDocument() { SendToDocument(sdk::RouterMsg_AdjustForChangedFrame); }
+
+void Host::SendToDocument(int32_t messageId) {
     uint32_t module = AddInModule();
     uint32_t h = module && Router.CreateMessage ? Router.CreateMessage(0, clientModule_, 0) : 0;
     if (!h) return;
     {
         LockedRecord m(h);
         if (m) {
-            m->MessageID = sdk::RouterMsg_AdjustForChangedFrame;
+            m->MessageID = messageId;
             m->Destination.ModuleHandle = module;
             m->Destination.WindowHandle = documentWindow_;
         }
@@ -396,7 +401,11 @@ void Host::DriveDialog(win::IUserActions& user) {
     const std::string form = user.FormClass();
     auto waiting = std::find_if(dialogAnswers_.begin(), dialogAnswers_.end(),
                                 [&](const DialogAnswer& a) { return SameText(a.form, form); });
-    if (waiting == dialogAnswers_.end()) return;
+    if (waiting == dialogAnswers_.end()) {
+        // A copy: the driver may end the run that installed it.
+        if (auto driver = dialogDriver_) driver(user);
+        return;
+    }
     DialogAnswer a = std::move(*waiting);
     dialogAnswers_.erase(waiting);
     const std::string what = a.where + ": dialog " + form + ": ";

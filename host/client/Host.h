@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -81,6 +82,9 @@ public:
     // The answer to the next modal dialog of that class; a dialog that has
     // no answer waiting gets its default button.
     void QueueDialog(DialogAnswer answer);
+    // Drives a modal dialog that no answer waits for; without one the
+    // dialog gets its default button.
+    void SetDialogDriver(std::function<void(win::IUserActions&)> driver) { dialogDriver_ = std::move(driver); }
     // Answers given for dialogs that have not been shown.
     const std::deque<DialogAnswer>& PendingDialogs() const { return dialogAnswers_; }
     // Escape arrives at the nth message poll from now.
@@ -128,6 +132,8 @@ private:
     uint32_t AddInModule() const;
     void Deregister();
     void FitDocument();
+    // A request with no data to the add-in's document window.
+    void SendToDocument(int32_t messageId);
 
     HostSettings settings_;
     HostModules modules_;
@@ -145,6 +151,7 @@ private:
     int pendingKey_ = 0;  // the key that the add-in's window passed on
     std::deque<int> boxAnswers_;
     std::deque<DialogAnswer> dialogAnswers_;
+    std::function<void(win::IUserActions&)> dialogDriver_;
     bool lostSnapshot_ = false;
     std::vector<std::string> boxes_;
     std::vector<long> escapePolls_;

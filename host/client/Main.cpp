@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
         case host::CommandLineResult::BadScript:
             host::Diagnostic(error);
             return 2;
+        case host::CommandLineResult::Help:
+            std::fputs(host::UsageText().c_str(), stdout);
+            return 0;
     }
     // The PCB editor is in the process before the add-in, which finds it
     // there; it outlives the add-in.
@@ -41,13 +44,18 @@ int main(int argc, char** argv) {
     if (!h.Start() || !h.LoadAddIn()) return 2;
     h.OpenDocument();
     h.ProcessMessages();
-    int code = host::RunActions(h, options.actions);
+    std::vector<std::string> unknown;
+    int code = host::RunActions(h, options.actions, unknown);
     if (code == 0) {
         if (!options.saveFile.empty() && !editor.SaveBoard(options.saveFile)) code = 2;
         std::string error;
         if (!options.snapshotFile.empty() &&
             h.Snapshot(options.snapshotFile, "window", error) != host::SnapshotResult::Written) {
             host::Diagnostic("--snapshot: " + error);
+            code = 2;
+        }
+        if (code == 0 && !unknown.empty()) {
+            host::Diagnostic(host::UnknownCommandsText(unknown));
             code = 2;
         }
     }

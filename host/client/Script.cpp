@@ -1,6 +1,7 @@
 #include "host/client/Script.h"
 
 #include "host/client/Board.h"
+#include "host/client/ControlActions.h"
 
 #include "host/client/Output.h"
 
@@ -180,6 +181,52 @@ bool ParseExpect(const std::vector<Token>& words, Action& a, std::string& error)
     return false;
 }
 
+// "click FORM CONTROL", "choose FORM CONTROL ITEM" and the like.
+bool ParseControl(const std::vector<Token>& words, Action& a, std::string& error) {
+    struct Operation {
+        const char* word;
+        ControlOperation operation;
+        const char* value;  // what follows the control, nil for nothing
+    };
+    static const Operation operations[] = {
+        {"click", ControlOperation::Click, nullptr},    {"choose", ControlOperation::Choose, "ITEM"},
+        {"select", ControlOperation::Select, "ROW"},    {"type", ControlOperation::Type, "TEXT"},
+        {"scroll", ControlOperation::Scroll, "POSITION"},
+    };
+    const std::string& word = words[0].text;
+    const Operation* op = nullptr;
+    for (const Operation& o : operations)
+        if (word == o.word) op = &o;
+    a.kind = ActionKind::Control;
+    a.operation = op->operation;
+    const size_t expected = op->value ? 4 : 3;
+    const std::string usage = word + ": expected FORM CONTROL" + (op->value ? std::string(" ") + op->value : "");
+    if (words.size() < expected || words[1].text.empty() || words[2].text.empty()) {
+        error = usage;
+        return false;
+    }
+    a.form = words[1].text;
+    a.control = words[2].text;
+    if (op->value) a.value = words[3].text;
+    if (a.operation == ControlOperation::Scroll) {
+        long position = 0;
+        if (!ParseNumber(words[3], std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), position)) {
+            error = "scroll: the position must be a whole number, found " + Quoted(a.value);
+            return false;
+        }
+    }
+    return !TooMany(words, expected, word, error);
+}
+
+// A click at a position starts with a number; a click on a control with
+// the form's name.
+bool IsPositionClick(const std::vector<Token>& words) {
+    if (words.size() < 2) return true;
+    if (words[1].quoted || words[1].text.empty()) return false;
+    const char c = words[1].text[0];
+    return c == '-' || c == '+' || (c >= '0' && c <= '9');
+}
+
 }  // namespace
 
 int KeyCode(std::string_view name) {
@@ -251,7 +298,9 @@ bool ParseActionLine(std::string_view line, Action& a, bool& isAction, std::stri
         }
         return !TooMany(words, 2, "key", error);
     }
+    if (word == "click" && !IsPositionClick(words)) return ParseControl(words, a, error);
     if (word == "mouse" || word == "click") return ParseMouse(words, a, error);
+    if (word == "choose" || word == "select" || word == "type" || word == "scroll") return ParseControl(words, a, error);
     if (word == "answer") {
         a.kind = ActionKind::Answer;
         const std::string w = words.size() > 1 ? words[1].text : "";
@@ -345,85 +394,163 @@ bool ParseRunOption(std::string_view value, Action& a, std::string& error) {
     return true;
 }
 
+std::string UnknownCommandsText(const std::vector<std::string>& commands) {
+    std::string list;
+    for (const std::string& c : commands) list += (list.empty() ? "" : ", ") + c;
+    return "exit code 2: the add-in does not know " + std::string(commands.size() == 1 ? "the command " : "the commands ") +
+           list;
+}
+
 int RunActions(Host& host, const std::vector<Action>& actions) {
-    auto notAvailable = [](const Action& a, const char* what, const char* why) {
-        Diagnostic(a.where + ": " + what + ": not available yet (" + why + ")");
-    };
-    for (const Action& a : actions) {
+    std::vector<std::string> unknown;
+    int code = RunActions(host, actions, unknown);
+    if (code == 0 && !unknown.empty()) {
+        Diagnostic(UnknownCommandsText(unknown));
+        code = 2;
+    }
+    return code;
+}
+
+namespace {
+
+// Carries out a script's actions in order. A modal dialog that opens while
+// a line runs takes the lines that follow for it (its control actions, with
+// the expectations, answers and dialog snapshots among them) while it is
+// open; the run then goes on after the line that opened it.
+class ScriptRun {
+public:
+    ScriptRun(Host& host, const std::vector<Action>& actions, std::vector<std::string>& unknown)
+        : host_(host), actions_(actions), unknown_(unknown) {}
+
+    int Run() {
+        host_.SetDialogDriver([this](win::IUserActions& dialog) { InDialog(dialog); });
+        while (code_ < 0 && next_ < actions_.size()) Step();
+        host_.SetDialogDriver(nullptr);
+        if (code_ >= 0) return code_;
+        if (host_.PendingEscapes() > 0) Diagnostic("escape-after: the message poll for Escape never came");
+        for (const DialogAnswer& d : host_.PendingDialogs())
+            Diagnostic(d.where + ": dialog " + d.form + ": no such dialog was shown");
+        return 0;
+    }
+
+private:
+    void Step() {
+        const Action& a = actions_[next_++];
+        Carry(a);
+        if (code_ >= 0) return;
+        host_.ProcessMessages();
+        if (host_.TakeLostSnapshot()) code_ = 2;
+    }
+
+    // The lines from the next one that are for this dialog: up to a control
+    // action on it, with the expectations, answers and dialog snapshots
+    // before it.
+    bool NextIsFor(const win::IUserActions& dialog) const {
+        for (size_t i = next_; i < actions_.size(); ++i) {
+            const Action& a = actions_[i];
+            if (a.kind == ActionKind::Control) return NamesForm(a.form, dialog);
+            const bool along = a.kind == ActionKind::ExpectBox || a.kind == ActionKind::ExpectStatus ||
+                               a.kind == ActionKind::Answer || (a.kind == ActionKind::Snapshot && a.view == "dialog");
+            if (!along) return false;
+        }
+        return false;
+    }
+
+    void InDialog(win::IUserActions& dialog) {
+        while (code_ < 0 && !dialog.Closed() && NextIsFor(dialog)) Step();
+        // A failed line leaves the dialog as Cancel does.
+        if (code_ >= 0 && !dialog.Closed()) dialog.ClickCancelButton();
+    }
+
+    void Fail(const Action& a, int code, const std::string& why) {
+        Diagnostic(a.where + ": " + why);
+        code_ = code;
+    }
+
+    void Carry(const Action& a) {
         switch (a.kind) {
             case ActionKind::Run:
-                host.RunCommand(a.command, a.params);
+                if (host_.RunCommand(a.command, a.params) != 0) unknown_.push_back(a.command);
                 break;
             case ActionKind::Key:
-                host.PressKey(a.key);
+                host_.PressKey(a.key);
                 break;
             case ActionKind::Mouse: {
                 bool done;
                 if (a.click) {
                     MouseInput m = a.mouse;
                     m.action = MouseAction::Down;
-                    done = host.Mouse(m);
+                    done = host_.Mouse(m);
                     m.action = MouseAction::Up;
-                    done = done && host.Mouse(m);
+                    done = done && host_.Mouse(m);
                 } else {
-                    done = host.Mouse(a.mouse);
+                    done = host_.Mouse(a.mouse);
                 }
-                if (!done) notAvailable(a, a.click ? "click" : "mouse", "the add-in has no document window");
+                if (!done)
+                    Diagnostic(a.where + ": " + (a.click ? "click" : "mouse") +
+                               ": not available yet (the add-in has no document window)");
                 break;
             }
             case ActionKind::Answer:
-                host.QueueBoxAnswer(a.answer);
+                host_.QueueBoxAnswer(a.answer);
                 break;
             case ActionKind::Dialog:
-                host.QueueDialog(DialogAnswer{a.where, a.form, a.values, a.ok, {}});
+                host_.QueueDialog(DialogAnswer{a.where, a.form, a.values, a.ok, {}});
                 break;
             case ActionKind::EscapeAfter:
-                host.EscapeAfter(a.polls);
+                host_.EscapeAfter(a.polls);
                 break;
             case ActionKind::Snapshot: {
-                if (a.view == "dialog" && host.QueueDialogSnapshot(a.file)) break;
+                if (a.view == "dialog" && host_.QueueDialogSnapshot(a.file)) break;
                 std::string error;
-                SnapshotResult written = host.Snapshot(a.file, a.view, error);
+                SnapshotResult written = host_.Snapshot(a.file, a.view, error);
                 if (written != SnapshotResult::Written) Diagnostic(a.where + ": snapshot: " + error);
                 // A picture that could not be written is output lost: the run stops.
-                if (written == SnapshotResult::NotWritten) return 2;
+                if (written == SnapshotResult::NotWritten) code_ = 2;
                 break;
             }
             case ActionKind::Save:
-                if (!host.Editor() || !host.Editor()->SaveBoard(a.file)) return 2;
+                if (!host_.Editor() || !host_.Editor()->SaveBoard(a.file)) code_ = 2;
                 break;
             case ActionKind::ExpectStatus: {
-                std::string shown = OneLine(host.StatusText(a.box));
-                if (shown != a.text) {
-                    Diagnostic(a.where + ": expected status " + std::to_string(a.box) + " " + Quoted(a.text) +
-                               ", but it shows " + Quoted(shown));
-                    return 1;
-                }
+                std::string shown = OneLine(host_.StatusText(a.box));
+                if (shown != a.text)
+                    Fail(a, 1, "expected status " + std::to_string(a.box) + " " + Quoted(a.text) + ", but it shows " +
+                                   Quoted(shown));
                 break;
             }
             case ActionKind::ExpectBox: {
-                std::vector<std::string> shown = host.TakeBoxes();
+                std::vector<std::string> shown = host_.TakeBoxes();
                 bool found = false;
                 std::string list;
                 for (const auto& text : shown) {
                     found = found || text == a.text;
                     list += (list.empty() ? "" : ", ") + Quoted(text);
                 }
-                if (!found) {
-                    Diagnostic(a.where + ": expected a box " + Quoted(a.text) + ", but " +
-                               (shown.empty() ? "no box was shown" : "the boxes shown were " + list));
-                    return 1;
-                }
+                if (!found)
+                    Fail(a, 1, "expected a box " + Quoted(a.text) + ", but " +
+                                   (shown.empty() ? "no box was shown" : "the boxes shown were " + list));
+                break;
+            }
+            case ActionKind::Control: {
+                std::string error;
+                if (!CarryOutControlAction(a, error)) Fail(a, 2, error);
                 break;
             }
         }
-        host.ProcessMessages();
-        if (host.TakeLostSnapshot()) return 2;
     }
-    if (host.PendingEscapes() > 0) Diagnostic("escape-after: the message poll for Escape never came");
-    for (const DialogAnswer& d : host.PendingDialogs())
-        Diagnostic(d.where + ": dialog " + d.form + ": no such dialog was shown");
-    return 0;
+
+    Host& host_;
+    const std::vector<Action>& actions_;
+    std::vector<std::string>& unknown_;
+    size_t next_ = 0;
+    int code_ = -1;  // the exit code once the run stops
+};
+
+}  // namespace
+
+int RunActions(Host& host, const std::vector<Action>& actions, std::vector<std::string>& unknownCommands) {
+    return ScriptRun(host, actions, unknownCommands).Run();
 }
 
 }  // namespace host

@@ -21,6 +21,14 @@
 //   save FILE                   the host's board
 //   expect status N "TEXT"      status box N shows TEXT
 //   expect box "TEXT"           a box with TEXT (line breaks as " / ") was shown since the last expect box
+//   click FORM CONTROL          click a button or a check box of a form that shows
+//   choose FORM CONTROL ITEM    choose an item of a list, combo box, radio group or tab
+//   select FORM CONTROL ROW     select a row of a grid or outline
+//   type FORM CONTROL TEXT      replace the text of an edit
+//   scroll FORM CONTROL POS     drag a scroll bar's thumb to POS
+//                               FORM is the form's class or name: the placer panel, or
+//                               a modal dialog; the lines for a dialog follow the line
+//                               that opens it and run while it is open
 //
 // Blank lines and lines that begin with "#" are skipped. A text in double
 // quotes may hold any character but the quote.
@@ -35,7 +43,10 @@
 
 namespace host {
 
-enum class ActionKind { Run, Key, Mouse, Answer, Dialog, EscapeAfter, Snapshot, Save, ExpectStatus, ExpectBox };
+enum class ActionKind { Run, Key, Mouse, Answer, Dialog, EscapeAfter, Snapshot, Save, ExpectStatus, ExpectBox, Control };
+
+// What a control action does to its control.
+enum class ControlOperation { Click, Choose, Select, Type, Scroll };
 
 struct Action {
     ActionKind kind = ActionKind::Run;
@@ -47,8 +58,11 @@ struct Action {
     MouseInput mouse;     // mouse, and click as its three inputs
     bool click = false;
     int answer = 0;       // answer: IDYES, IDNO, IDOK or IDCANCEL
-    std::string form;     // dialog
+    std::string form;     // dialog, control
     std::vector<std::pair<std::string, std::string>> values;
+    std::string control;  // control: the control's name, the operation and its item, text or position
+    ControlOperation operation = ControlOperation::Click;
+    std::string value;
     bool ok = true;
     long polls = 0;       // escape-after
     std::string file;     // snapshot, save
@@ -70,8 +84,14 @@ bool ParseRunOption(std::string_view value, Action& action, std::string& error);
 int KeyCode(std::string_view name);
 
 // Carries out the actions in order. The exit code: 0 done, 1 when an
-// expectation failed, 2 when a snapshot could not be written (the actions
-// after either are not carried out).
+// expectation failed, 2 when an action could not be carried out (the
+// actions after either are not carried out). A command that the add-in
+// does not run stops nothing: its name is added to unknownCommands.
+int RunActions(Host& host, const std::vector<Action>& actions, std::vector<std::string>& unknownCommands);
+// As above; commands that the add-in did not run make the exit code 2 once
+// every action is done.
 int RunActions(Host& host, const std::vector<Action>& actions);
+// What the host says at the end of a run about the commands it did not run.
+std::string UnknownCommandsText(const std::vector<std::string>& commands);
 
 }  // namespace host

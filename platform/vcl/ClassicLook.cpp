@@ -89,9 +89,10 @@ std::vector<CaptionLine> LayOut(TCanvas& c, std::string_view caption, bool accel
         lines.push_back(std::move(l));
     };
     while (start <= s.size()) {
-        size_t end = s.find('\n', start);
-        if (end == std::string::npos) end = s.size();
-        size_t stop = end > start && s[end - 1] == '\r' ? end - 1 : end;
+        // A line ends at CR LF, LF or a CR alone, as the system draws text.
+        size_t stop = s.find_first_of("\r\n", start);
+        if (stop == std::string::npos) stop = s.size();
+        size_t end = stop < s.size() && s[stop] == '\r' && stop + 1 < s.size() && s[stop + 1] == '\n' ? stop + 1 : stop;
         if (!wrap) {
             add(start, stop);
         } else {
@@ -120,6 +121,12 @@ std::vector<CaptionLine> LayOut(TCanvas& c, std::string_view caption, bool accel
 }
 
 }  // namespace
+
+std::vector<std::string> WrapLines(TCanvas& c, std::string_view text, bool wrap, int width) {
+    std::vector<std::string> lines;
+    for (CaptionLine& l : LayOut(c, text, false, wrap, width)) lines.push_back(std::move(l.text));
+    return lines;
+}
 
 void Frame3D(TCanvas& c, TRect& r, TColor topLeft, TColor bottomRight, int width) {
     --r.bottom;

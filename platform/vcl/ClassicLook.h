@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vcl {
 
@@ -62,6 +63,9 @@ TPoint CaptionExtent(TCanvas& c, std::string_view caption, bool accelerators = t
 void DrawCaption(TCanvas& c, int x, int y, std::string_view caption, bool enabled, bool accelerators = true);
 // A caption laid into r: left, right or centred, at the top, middle or
 // bottom, broken between words to fit the width when asked. Clipped to r.
+// A text broken at its line ends and, with wrapping, at blanks so that
+// each line fits the width (a word wider than the width stands alone).
+std::vector<std::string> WrapLines(TCanvas& c, std::string_view text, bool wrap, int width);
 void DrawCaptionIn(TCanvas& c, const TRect& r, std::string_view caption, TAlignment alignment, TTextLayout layout,
                    bool wordWrap, bool enabled, bool accelerators = true);
 

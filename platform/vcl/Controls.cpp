@@ -5,6 +5,8 @@
 #include "platform/winapi/Gdi.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <set>
 
 namespace vcl {
@@ -47,6 +49,23 @@ win::HINSTANCE ModuleInstance() {
     static const win::HINSTANCE instance =
         win::GetModuleHandleFromAddress(reinterpret_cast<const void*>(&ModuleInstance));
     return instance;
+}
+
+namespace {
+
+// The window classes that this module registered, by upper-cased name.
+// Made before, and freed after, every other object of the module with a
+// static lifetime, so that the module's unload hook can unregister them.
+[[gnu::init_priority(150)]] std::map<std::string, std::string> registeredClasses;
+
+std::map<std::string, std::string>& RegisteredClasses() { return registeredClasses; }
+
+}  // namespace
+
+void UnregisterWindowClasses() {
+    auto& classes = RegisteredClasses();
+    for (auto it = classes.begin(); it != classes.end();)
+        it = win::UnregisterClass(it->second.c_str(), ModuleInstance()) ? classes.erase(it) : std::next(it);
 }
 
 TForm* GetParentForm(const TControl* control) {
@@ -489,8 +508,10 @@ void TWinControl::CreateWnd() {
     CreateParams(p);
     if (handle_) return;  // made meanwhile, through the parent
     // Window classes are registered once per module, under the class name
-    // that the first window of that name asked for.
-    static std::set<std::string> registered;
+    // that the first window of that name asked for, with this module's
+    // procedure: no window depends on code of another module, which may be
+    // unloaded first.
+    auto& registered = RegisteredClasses();
     std::string key = Upper(p.WinClassName);
     if (!registered.count(key)) {
         win::WNDCLASS cls;
@@ -499,9 +520,7 @@ void TWinControl::CreateWnd() {
         cls.hInstance = ModuleInstance();
         cls.hbrBackground = p.WindowClass.hbrBackground;
         cls.lpszClassName = p.WinClassName.c_str();
-        // A name that another module registered first serves as well: its
-        // procedure hands every message to the control in the same way.
-        if (win::RegisterClass(cls) || win::GetClassInfo(p.WinClassName.c_str(), nullptr)) registered.insert(key);
+        if (win::RegisterClass(cls)) registered.emplace(key, p.WinClassName);
     }
     ControlState.Include(csCreating);
     win::HWND h = win::CreateWindowEx(p.ExStyle, p.WinClassName.c_str(), p.Caption.c_str(), p.Style, p.X, p.Y,

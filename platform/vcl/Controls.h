@@ -574,5 +574,9 @@ void SetCaptureControl(TControl* control);
 
 // This module's instance: the owner of the window classes it registers.
 win::HINSTANCE ModuleInstance();
+// Unregisters the window classes that this module registered and whose
+// windows are gone; a module calls it before it is unloaded, so that no
+// class is left with a procedure in unloaded code.
+void UnregisterWindowClasses();
 
 }  // namespace vcl

@@ -41,6 +41,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner), canvas_(std::make_unique<T
 }
 
 TForm::~TForm() {
+    win::Stub_WithdrawUserActions(userActions_.get());
     BeginDestroy();
     if (Screen->activeForm_ == this) Screen->activeForm_ = nullptr;
     activeControl_ = nullptr;
@@ -48,6 +49,17 @@ TForm::~TForm() {
     DestroyComponents();
     auto& forms = Screen->forms_;
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+}
+
+void TForm::HandleCreated() {
+    TWinControl::HandleCreated();
+    if (!userActions_) userActions_ = std::make_unique<TUserActions>(*this);
+    win::Stub_OfferUserActions(Handle(), userActions_.get());
+}
+
+void TForm::DestroyWnd() {
+    win::Stub_WithdrawUserActions(userActions_.get());
+    TWinControl::DestroyWnd();
 }
 
 void TForm::AfterConstruction() {

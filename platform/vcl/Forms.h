@@ -28,6 +28,7 @@ using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 
 class TButton;
+class TUserActions;
 
 class TForm : public TWinControl {
 public:
@@ -99,6 +100,11 @@ protected:
     virtual void Paint();
     void PaintWindow(uint32_t dc) override;
 
+    // The window offers what a user can do to the form for as long as it
+    // exists, so the host can act on a form that shows.
+    void HandleCreated() override;
+    void DestroyWnd() override;
+
     void Dispatch(TMessage& m) override;
     void WMSetFocus(TMessage& m) override;
     void WMClose(TMessage& m) override;
@@ -116,6 +122,7 @@ private:
     TButton* FindButton(bool wantDefault) const;
 
     std::unique_ptr<TControlCanvas> canvas_;
+    std::unique_ptr<TUserActions> userActions_;
     TWinControl* activeControl_ = nullptr;
     TWinControl* focused_ = nullptr;
     bool active_ = false;

@@ -38,25 +38,10 @@ void TLabel::AdjustBounds() {
     std::string caption = GetText().empty() ? std::string(" ") : GetText();
     int w = Width(), h;
     if (WordWrap) {
-        // The lines that the width gives, one text height each.
-        int lines = 1;
-        int lineWidth = 0;
-        std::string shown = ShowAccelChar ? StripAccelerator(caption) : caption;
-        size_t pos = 0;
-        while (pos <= shown.size()) {
-            size_t next = shown.find(' ', pos);
-            if (next == std::string::npos) next = shown.size();
-            int word = measure.TextWidth(std::string_view(shown).substr(pos, next - pos));
-            int space = lineWidth > 0 ? measure.TextWidth(" ") : 0;
-            if (lineWidth > 0 && lineWidth + space + word > w) {
-                ++lines;
-                lineWidth = word;
-            } else {
-                lineWidth += space + word;
-            }
-            pos = next + 1;
-        }
-        h = lines * measure.TextHeight("Ag");
+        // The lines that the width and the line breaks give, as the label
+        // draws them, one text height each.
+        const std::string shown = ShowAccelChar ? StripAccelerator(caption) : caption;
+        h = static_cast<int>(WrapLines(measure, shown, true, w).size()) * measure.TextHeight("Ag");
     } else {
         TPoint e = CaptionExtent(measure, caption, ShowAccelChar);
         w = e.x;
@@ -392,19 +377,44 @@ bool TMemo::WantsKey(int vk) const {
     return TCustomEdit::WantsKey(vk) || (vk == win::VK_RETURN && WantReturns) || (vk == win::VK_TAB && WantTabs);
 }
 
+TRect TMemo::TextArea() const {
+    const TRect r = ClientRect();
+    // The field's edge takes two pixels a side; the text keeps one more.
+    const int edge = BorderStyle == bsNone ? 0 : 2;
+    return TRect{r.left + edge + 1, r.top + edge + 1, r.right - edge - 1, r.bottom - edge - 1};
+}
+
+std::vector<std::string> TMemo::DisplayLines() const {
+    TCanvas measure;
+    measure.Font().Assign(Font());
+    const TRect area = TextArea();
+    // Wrapping stops at the field's width; a horizontal scroll bar would
+    // let lines run on.
+    std::vector<std::string> shown;
+    for (int i = 0; i < lines_.Count(); ++i)
+        for (std::string& line : WrapLines(measure, lines_.Strings(i), Wraps(), area.right - area.left - 2))
+            shown.push_back(std::move(line));
+    return shown;
+}
+
 void TMemo::PaintWindow(uint32_t dc) {
     TPaintCanvas c(dc, Font());
-    TRect inside = DrawFieldEdge(c, ClientRect());
+    TRect inside = BorderStyle == bsNone ? ClientRect() : DrawFieldEdge(c, ClientRect());
     c.Brush().SetColor(Enabled() ? Color() : clBtnFace);
     c.FillRect(inside);
     if (!Enabled()) c.Font().SetColor(clGrayText);
     c.Brush().SetStyle(bsClear);
-    TRect clip{inside.left + 1, inside.top + 1, inside.right - 1, inside.bottom - 1};
-    int th = c.TextHeight("Ag");
-    for (int i = 0; i < lines_.Count(); ++i) {
-        int y = clip.top + i * th;
+    const TRect clip = TextArea();
+    const int th = c.TextHeight("Ag");
+    const int width = clip.right - clip.left - 2;
+    int y = clip.top;
+    for (const std::string& line : DisplayLines()) {
         if (y >= clip.bottom) break;
-        c.TextRect(clip, clip.left + 1, y, lines_.Strings(i));
+        int x = clip.left + 1;
+        if (Alignment == taRightJustify) x = clip.right - 1 - c.TextWidth(line);
+        if (Alignment == taCenter) x = clip.left + 1 + (width - c.TextWidth(line)) / 2;
+        c.TextRect(clip, x, y, line);
+        y += th;
     }
 }
 
@@ -657,6 +667,17 @@ void TScrollBar::Scroll(TScrollCode code, int trackPosition) {
     if (OnScroll) OnScroll(this, code, p);
     Position = p;
     Invalidate();
+}
+
+bool TScrollBar::UserSet(std::string_view value) {
+    int position = 0;
+    const char* end = value.data() + value.size();
+    auto [p, ec] = std::from_chars(value.data(), end, position);
+    if (ec != std::errc() || p != end || !UserCanReach()) return false;
+    Scroll(scTrack, position);
+    Scroll(scPosition, position);
+    Scroll(scEndScroll);
+    return true;
 }
 
 void TScrollBar::PaintWindow(uint32_t dc) {

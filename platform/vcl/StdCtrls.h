@@ -185,7 +185,14 @@ public:
     // directly fires no change event.
     TStringList& Lines() { return lines_; }
     const TStringList& Lines() const { return lines_; }
+    // Lines longer than the field wrap at blanks onto the next ones; each
+    // line stands at the alignment; without a border the text fills the
+    // control.
     bool WordWrap = true;
+    TAlignment Alignment = taLeftJustify;
+    TBorderStyle BorderStyle = bsSingle;
+    // The lines as the field shows them, wrapped to its width.
+    std::vector<std::string> DisplayLines() const;
     bool WantReturns = true;
     bool WantTabs = false;
     TScrollStyle ScrollBars = ssNone;
@@ -198,6 +205,10 @@ protected:
     void PaintWindow(uint32_t dc) override;
 
 private:
+    // The field's text area, inside its border.
+    TRect TextArea() const;
+    bool Wraps() const { return WordWrap && ScrollBars != ssHorizontal && ScrollBars != ssBoth; }
+
     TStringList lines_;
 };
 
@@ -322,6 +333,10 @@ public:
     // What a user's scroll gives: the new position for the code, kept to
     // Min..Max, handed to OnScroll, which may change it, and then taken.
     void Scroll(TScrollCode code, int trackPosition = 0);
+
+    // The user drags the thumb to a position: the drag, then its end.
+    bool UserSet(std::string_view value) override;
+    std::string UserValue() const override { return std::to_string(Position); }
 
 protected:
     // A trough with an arrow button at each end.

@@ -1,5 +1,7 @@
 #include "platform/winapi/ModalDriver.h"
 
+#include <utility>
+
 namespace win {
 
 namespace {
@@ -34,6 +36,36 @@ bool Stub_RunModalHook(HWND dialog, IUserActions& user) {
 }
 
 HWND Stub_ModalDialog() { return OpenDialogs().empty() ? 0 : OpenDialogs().back(); }
+
+namespace {
+
+std::vector<std::pair<HWND, IUserActions*>>& OfferedForms() {
+    static std::vector<std::pair<HWND, IUserActions*>> forms;
+    return forms;
+}
+
+}  // namespace
+
+void Stub_OfferUserActions(HWND form, IUserActions* user) {
+    std::erase_if(OfferedForms(), [&](const auto& f) { return f.first == form || f.second == user; });
+    if (form && user) OfferedForms().emplace_back(form, user);
+}
+
+void Stub_WithdrawUserActions(IUserActions* user) {
+    std::erase_if(OfferedForms(), [user](const auto& f) { return f.second == user; });
+}
+
+IUserActions* Stub_UserActions(HWND form) {
+    for (const auto& [h, user] : OfferedForms())
+        if (h == form) return user;
+    return nullptr;
+}
+
+std::vector<HWND> Stub_UserActionForms() {
+    std::vector<HWND> forms;
+    for (const auto& f : OfferedForms()) forms.push_back(f.first);
+    return forms;
+}
 
 namespace {
 

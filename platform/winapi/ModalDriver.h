@@ -65,6 +65,17 @@ bool Stub_RunModalHook(HWND dialog, IUserActions& user);
 // dialogs nest), 0 when none is.
 HWND Stub_ModalDialog();
 
+// Forms that a user can act on while they show, modal or not (a toolbox
+// panel, an open dialog): the module that owns a form offers its operations
+// under the form's window for as long as the window exists.
+void Stub_OfferUserActions(HWND form, IUserActions* user);
+// Withdraws every offer of those operations.
+void Stub_WithdrawUserActions(IUserActions* user);
+// The operations offered for a form's window, nil when none are.
+IUserActions* Stub_UserActions(HWND form);
+// Every form whose operations are offered, in the order they were offered.
+std::vector<HWND> Stub_UserActionForms();
+
 // A popup menu as it opens: its name, the items in order (a separator's
 // caption is "-"), which of them can be chosen, and the screen point.
 struct PopupInfo {

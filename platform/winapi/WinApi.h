@@ -166,7 +166,14 @@ struct WNDCLASS {
 };
 
 // ---------------------------------------------------------------- windows
+// Classes are kept per registering module (hInstance): CreateWindowEx takes
+// the class that its instance registered, else the first one registered
+// under the name. Unlike the system, GetClassInfo takes no instance and
+// answers that first one.
 BOOL RegisterClass(const WNDCLASS& cls);
+// Removes the class that the module registered; refused while a window of
+// it exists.
+BOOL UnregisterClass(const char* className, HINSTANCE instance);
 BOOL GetClassInfo(const char* className, WNDCLASS* out);
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y,
                     int width, int height, HWND parent, HINSTANCE instance, void* param);

@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace win {
@@ -24,6 +25,7 @@ namespace {
 struct Window {
     HWND handle = 0;
     std::string className;
+    HINSTANCE classInstance = 0;  // the module whose class made the window
     std::string text;
     DWORD style = 0;
     DWORD exStyle = 0;
@@ -37,9 +39,19 @@ struct Window {
     std::vector<HWND> children;  // in creation order; later ones lie on top
 };
 
+// A window class as one module registered it: modules of one process may
+// each register a class of the same name, as the system's own application
+// classes are kept per module instance.
+struct WindowClass {
+    WNDCLASS cls;
+    std::string name;
+    uint64_t order = 0;  // registration order, for a look-up by name alone
+};
+
 struct State {
-    std::map<std::string, WNDCLASS> classes;  // by upper-cased name
-    std::map<std::string, std::string> classNames;
+    // By upper-cased name and the registering module.
+    std::map<std::pair<std::string, HINSTANCE>, WindowClass> classes;
+    uint64_t classesRegistered = 0;
     std::map<HWND, std::unique_ptr<Window>> windows;
     std::vector<HWND> topLevel;  // creation order
     std::deque<MSG> queue;
@@ -111,32 +123,61 @@ bool InRange(UINT msg, UINT first, UINT last) {
 
 }  // namespace
 
+namespace {
+
+// The class that module registered under the name, else the first one
+// registered under it by any module; nil when there is none.
+const WindowClass* FindClass(const char* className, HINSTANCE instance) {
+    const std::string key = Upper(className);
+    auto own = S().classes.find({key, instance});
+    if (own != S().classes.end()) return &own->second;
+    const WindowClass* first = nullptr;
+    for (auto it = S().classes.lower_bound({key, 0}); it != S().classes.end() && it->first.first == key; ++it)
+        if (!first || it->second.order < first->order) first = &it->second;
+    return first;
+}
+
+}  // namespace
+
 BOOL RegisterClass(const WNDCLASS& cls) {
     if (!cls.lpszClassName || !cls.lpfnWndProc) return FALSE;
-    std::string key = Upper(cls.lpszClassName);
-    if (S().classes.count(key)) return FALSE;
-    S().classNames[key] = cls.lpszClassName;
-    WNDCLASS stored = cls;
-    stored.lpszClassName = S().classNames[key].c_str();
-    S().classes[key] = stored;
+    auto [it, added] = S().classes.try_emplace({Upper(cls.lpszClassName), cls.hInstance});
+    if (!added) return FALSE;
+    WindowClass& c = it->second;
+    c.name = cls.lpszClassName;
+    c.cls = cls;
+    c.cls.lpszClassName = c.name.c_str();
+    c.order = ++S().classesRegistered;
+    return TRUE;
+}
+
+BOOL UnregisterClass(const char* className, HINSTANCE instance) {
+    if (!className) return FALSE;
+    auto it = S().classes.find({Upper(className), instance});
+    if (it == S().classes.end()) return FALSE;
+    for (const auto& [handle, w] : S().windows)
+        if (w->classInstance == instance && Upper(w->className.c_str()) == it->first.first) return FALSE;
+    S().classes.erase(it);
     return TRUE;
 }
 
 BOOL GetClassInfo(const char* className, WNDCLASS* out) {
-    auto it = S().classes.find(Upper(className));
-    if (it == S().classes.end()) return FALSE;
-    if (out) *out = it->second;
+    const WindowClass* c = FindClass(className, 0);
+    if (!c) return FALSE;
+    if (out) *out = c->cls;
     return TRUE;
 }
 
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y, int width,
                     int height, HWND parent, HINSTANCE instance, void* param) {
-    WNDCLASS cls;
-    if (!GetClassInfo(className, &cls)) return 0;
+    const WindowClass* found = FindClass(className, instance);
+    if (!found) return 0;
+    const WNDCLASS cls = found->cls;
     auto owned = std::make_unique<Window>();
     Window* w = owned.get();
     w->handle = detail::NewHandle();
     w->className = cls.lpszClassName;
+    w->classInstance = cls.hInstance;
     w->text = title ? title : "";
     w->style = style;
     w->exStyle = exStyle;

@@ -93,4 +93,47 @@ TEST(Advisor, OkClosesTheBox) {
     EXPECT_EQ(form->advmemo->Lines().Count(), 4);
 }
 
+// The words of a text, in order.
+std::vector<std::string> Words(const std::vector<std::string>& lines) {
+    std::vector<std::string> words;
+    for (const std::string& line : lines) {
+        size_t i = 0;
+        while (i < line.size()) {
+            size_t end = line.find(' ', i);
+            if (end == std::string::npos) end = line.size();
+            if (end > i) words.push_back(line.substr(i, end - i));
+            i = end + 1;
+        }
+    }
+    return words;
+}
+
+// The memo shows every verdict whole: each of its lines wraps at blanks
+// within the memo, no word is cut or lost, and the parts keep their lines.
+TEST(Advisor, TheMemoShowsTheWholeVerdictCentredWithinItsWidth) {
+    std::unique_ptr<TAdvisorMemo> form(vcl::CreateForm<TAdvisorMemo>(nullptr));
+    EXPECT_EQ(form->advmemo->Alignment, vcl::taCenter);
+    EXPECT_EQ(form->advmemo->BorderStyle, vcl::bsNone);
+    vcl::TCanvas measure;
+    measure.Font().Assign(form->advmemo->Font());
+    for (int32_t value : {-1, -2, 95, 96, 97, 98, 99, 100}) {
+        form->ShowVerdict(value);
+        const std::vector<std::string> shown = form->advmemo->DisplayLines();
+        EXPECT_EQ(Words(shown), Words(MemoLines(*form))) << value;
+        EXPECT_GT(shown.size(), MemoLines(*form).size()) << value << ": the long parts wrap";
+        for (const std::string& line : shown) {
+            const bool oneWord = line.find(' ', line.find_first_not_of(' ')) == std::string::npos;
+            if (!oneWord) {
+                EXPECT_LE(measure.TextWidth(line), form->advmemo->Width() - 4) << value << ": " << line;
+            }
+        }
+    }
+    // The verdict that was cut in the middle of a word.
+    form->ShowVerdict(-2);
+    const std::vector<std::string> shown = form->advmemo->DisplayLines();
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[0], "");
+    EXPECT_EQ(shown[1] + " " + shown[2], " You should run \"Congestion analysis\" to get my advice !");
+}
+
 }  // namespace

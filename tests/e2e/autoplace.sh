@@ -44,6 +44,8 @@ status 2: Database transfered
 status 4: Placing components
 progress Placing components (Escape to abort) 0/100
 progress Check DRC 0/100
+status 2: Updating Panel
+status 2: 
 status 4: Updating PCB
 progress Updating PCB 0/100
 process PCB:NetList Optimize=all

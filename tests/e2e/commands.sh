@@ -3,7 +3,8 @@
 # not built yet shows the box "Command Not Implemented In This Release" with
 # its id and description, with or without a board (whose absence the board
 # import reports first); a name that is no command shows nothing and the run
-# goes on. The router's trace shows the add-in
+# goes on; it ends the run with exit code 2 once every action is done,
+# which standard error says. The router's trace shows the add-in
 # registering at load, its document opened first and closed last.
 set -euo pipefail
 work="$TV_WORK_DIR"; rm -rf "$work"; mkdir -p "$work"
@@ -14,11 +15,15 @@ box='box Qon/Client: Command Not Implemented In This Release / Command Id : Plac
 # A copy: the add-in keeps its rule file beside the board.
 cp "$TV_SOURCE_DIR/examples/demo.board" "$work/demo.board"
 for board in "" "$work/demo.board"; do
+  set +e
   "$TERVANIC" --windir "$work" --trace --run Place_Align --run No_Such_Command --run place_align $board \
     >"$work/out" 2>"$work/err"
+  rc=$?; set -e
+  [ "$rc" = 2 ] || { echo "expected exit 2, got $rc"; cat "$work/err"; exit 1; }
   { [ -n "$board" ] || echo "box Qon/Client Error: No PCB is currently open in Client."; printf '%s\n%s\n' "$box" "$box"; } |
     cmp - <(grep '^box ' "$work/out") || { echo "unexpected output:"; cat "$work/out"; exit 1; }
   grep -qxF "tervanic: the add-in did not run No_Such_Command (answer 6)" "$work/err"
+  grep -qxF "tervanic: exit code 2: the add-in does not know the command No_Such_Command" "$work/err"
 
   # Registered once, after the host's modules; the handle of its messages.
   [ "$(grep -c ' Name:TarnVell$' "$work/err")" = 1 ]
@@ -33,6 +38,8 @@ router: 2000 to window 0 "TarnVell"
 router: 2000 answered 0
 router: 2030 to window W ""
 router: 2030 answered 0
+router: 2075 to window W ""
+router: 2075 answered 0
 router: 2040 to window W "Place_Align"
 router: 2040 answered 0
 router: 2040 to window W "No_Such_Command"

@@ -21,6 +21,25 @@ fails 2 "tervanic: $work/missing.pcb: cannot be read: No such file or directory"
 fails 2 "--run needs \"CMD[|PARAMS]\"" --run
 fails 2 "cannot read the script $work/none.tvs" --script "$work/none.tvs"
 
+# --help prints the usage on standard output and runs nothing.
+"$TERVANIC" --help >"$work/out" 2>"$work/err"
+grep -qF "usage: tervanic [options] [BOARD]" "$work/out"
+for option in --windir --run --script --save --snapshot --trace --help; do
+  grep -qE "^  $option( |\$)" "$work/out" || { echo "the usage lacks $option"; cat "$work/out"; exit 1; }
+done
+[ ! -s "$work/err" ] || { echo "--help wrote to standard error:"; cat "$work/err"; exit 1; }
+
+# A command that the add-in does not know stops nothing: the actions after
+# it and --save are carried out, then the run ends with exit code 2.
+cp "$TV_SOURCE_DIR/examples/minimal.board" "$work/minimal.board"
+set +e
+"$TERVANIC" --windir "$work" --run No_Such --run Never_Heard_Of --run ZoomAll --save "$work/saved.board" \
+  "$work/minimal.board" >"$work/out" 2>"$work/err"
+rc=$?; set -e
+[ "$rc" = 2 ] || { echo "expected exit 2, got $rc"; cat "$work/err"; exit 1; }
+grep -qxF "tervanic: exit code 2: the add-in does not know the commands No_Such, Never_Heard_Of" "$work/err"
+[ -s "$work/saved.board" ] || { echo "--save was skipped"; exit 1; }
+
 printf '# a placement\nrun Auto_Place\n\nmouse down 10\nrun ZoomAll\n' >"$work/bad.tvs"
 fails 2 "tervanic: $work/bad.tvs:4: mouse: expected the position X Y" --script "$work/bad.tvs"
 grep -q "usage:" "$work/err" && { echo "a script error needs no usage text"; exit 1; }

@@ -113,6 +113,33 @@ TEST(Script, BlankLinesAndCommentsAreNoActions) {
     }
 }
 
+TEST(Script, ControlActionsNameTheFormTheControlAndWhatTheyTake) {
+    struct Case {
+        const char* line;
+        ControlOperation operation;
+        const char* form;
+        const char* control;
+        const char* value;
+    } cases[] = {
+        {"click TZibboPanel bPlace", ControlOperation::Click, "TZibboPanel", "bPlace", ""},
+        {"choose ZibboPanel cbView \"DRC errors\"", ControlOperation::Choose, "ZibboPanel", "cbView", "DRC errors"},
+        {"select TZibboPanel Outline1 U2", ControlOperation::Select, "TZibboPanel", "Outline1", "U2"},
+        {"type TPreferenceForm Grid \"\"", ControlOperation::Type, "TPreferenceForm", "Grid", ""},
+        {"scroll TZibboPanel ScrollBarH -4", ControlOperation::Scroll, "TZibboPanel", "ScrollBarH", "-4"},
+    };
+    for (const auto& c : cases) {
+        Action a = Parse(c.line);
+        EXPECT_EQ(a.kind, ActionKind::Control) << c.line;
+        EXPECT_EQ(a.operation, c.operation) << c.line;
+        EXPECT_EQ(a.form, c.form) << c.line;
+        EXPECT_EQ(a.control, c.control) << c.line;
+        EXPECT_EQ(a.value, c.value) << c.line;
+    }
+    // A click at a position stays a mouse click.
+    EXPECT_EQ(Parse("click 10 20").kind, ActionKind::Mouse);
+    EXPECT_EQ(Parse("click -1 2 right").kind, ActionKind::Mouse);
+}
+
 TEST(Script, BadLinesSayWhatIsWrong) {
     struct Case {
         const char* line;
@@ -125,7 +152,14 @@ TEST(Script, BadLinesSayWhatIsWrong) {
         {"key a b", "key: unexpected \"b\" at the end"},
         {"mouse press 1 2", "mouse: expected down, up or move, found \"press\""},
         {"mouse down 1", "mouse: expected the position X Y"},
-        {"click x 2", "click: the position must be two whole numbers"},
+        {"click 1 x", "click: the position must be two whole numbers"},
+        {"click TZibboPanel", "click: expected FORM CONTROL"},
+        {"click TZibboPanel bPlace now", "click: unexpected \"now\" at the end"},
+        {"choose TZibboPanel cbView", "choose: expected FORM CONTROL ITEM"},
+        {"select TZibboPanel", "select: expected FORM CONTROL ROW"},
+        {"type TPreferenceForm Grid", "type: expected FORM CONTROL TEXT"},
+        {"type TPreferenceForm Grid 25 mil", "type: unexpected \"mil\" at the end"},
+        {"scroll TZibboPanel ScrollBarH far", "scroll: the position must be a whole number, found \"far\""},
         {"click 1 2 left left", "click: expected left, right, shift, ctrl or alt (each once), found \"left\""},
         {"answer maybe", "answer: expected yes, no, ok or cancel, found \"maybe\""},
         {"dialog TForm1 a=1", "dialog: the last word must be ok or cancel"},
@@ -177,7 +211,7 @@ TEST(CommandLine, OptionsAndActionsInOrder) {
               CommandLineResult::Ok)
         << error;
     EXPECT_TRUE(o.trace);
-    EXPECT_EQ(o.board, "board.pcb");
+    EXPECT_EQ(o.board, (std::filesystem::current_path() / "board.pcb").string()) << "resolved once, here";
     EXPECT_EQ(o.saveFile, "out.pcb");
     EXPECT_EQ(o.snapshotFile, "w.png");
     EXPECT_EQ(o.scriptFile, script);
@@ -187,6 +221,26 @@ TEST(CommandLine, OptionsAndActionsInOrder) {
     EXPECT_EQ(o.actions[0].where, "--run");
     EXPECT_EQ(o.actions[1].command, "Second");
     EXPECT_EQ(o.actions[2].command, "Third");
+}
+
+TEST(CommandLine, TheBoardIsResolvedAgainstTheCurrentFolderAndHelpRunsNothing) {
+    const std::string here = std::filesystem::current_path().string();
+    struct Case {
+        std::string board, resolved;
+    } cases[] = {
+        {"b.board", here + "/b.board"},
+        {"./x/../b.board", here + "/b.board"},
+        {"/abs/b.board", "/abs/b.board"},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        std::string error;
+        ASSERT_EQ(ParseCommandLine({c.board}, o, error), CommandLineResult::Ok) << c.board;
+        EXPECT_EQ(o.board, c.resolved) << c.board;
+    }
+    Options o;
+    std::string error;
+    EXPECT_EQ(ParseCommandLine({"--run", "A", "--help", "b.board"}, o, error), CommandLineResult::Help);
 }
 
 TEST(CommandLine, BadUsage) {

@@ -154,6 +154,57 @@ TEST_F(StdCtrlsTest, AMemoHoldsItsLinesAndTakesEnterAsALineBreak) {
     EXPECT_TRUE(log.empty()) << "the memo wants Enter; the default button does not get it";
 }
 
+TEST_F(StdCtrlsTest, AMemoWrapsItsLinesAtBlanksAndKeepsItsLineBreaks) {
+    auto* memo = Make<TMemo>("Memo1");
+    memo->SetBounds(0, 0, 80, 200);
+    memo->SetText("one two three four five\r\n\r\nsix");
+    TCanvas measure;
+    measure.Font().Assign(memo->Font());
+    const std::vector<std::string> shown = memo->DisplayLines();
+    std::string joined;
+    for (const std::string& line : shown) {
+        EXPECT_LE(measure.TextWidth(line), 80 - 8) << line;
+        if (line == "six" || line.empty()) break;
+        joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(joined, "one two three four five");
+    EXPECT_GT(shown.size(), 3u);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2], "") << "the empty line stays";
+    EXPECT_EQ(shown.back(), "six");
+
+    // A word wider than the field stands alone; without wrapping the lines
+    // are the memo's own.
+    memo->SetText("a incomprehensibilities b");
+    EXPECT_EQ(memo->DisplayLines(), (std::vector<std::string>{"a", "incomprehensibilities", "b"}));
+    memo->WordWrap = false;
+    EXPECT_EQ(memo->DisplayLines(), (std::vector<std::string>{"a incomprehensibilities b"}));
+}
+
+// A word-wrapped label is as high as the lines it draws: each line break
+// (CR LF, LF or a CR alone) starts a line, and long lines wrap at blanks.
+TEST_F(StdCtrlsTest, AWrappedLabelCountsItsLineBreaksAndWrappedLines) {
+    auto* label = Make<TLabel>("Label1");
+    label->WordWrap = true;
+    label->SetWidth(400);
+    label->SetCaption("x");
+    const int line = label->Height();
+    ASSERT_GT(line, 0);
+    struct Case {
+        const char* caption;
+        int lines;
+    } cases[] = {
+        {"one\rtwo", 2}, {"one\r\ntwo", 2}, {"one\ntwo\n", 3}, {"one\r\rtwo", 3}, {"one two", 1},
+    };
+    for (const Case& c : cases) {
+        label->SetCaption(c.caption);
+        EXPECT_EQ(label->Height(), c.lines * line) << c.caption;
+    }
+    label->SetWidth(30);
+    label->SetCaption("alpha beta gamma");
+    EXPECT_EQ(label->Height(), 3 * line) << "a word a line";
+}
+
 TEST_F(StdCtrlsTest, BitButtonKindsGiveCaptionResultAndRole) {
     auto* ok = Make<TBitBtn>("bkOk");
     ok->SetKind(bkOK);

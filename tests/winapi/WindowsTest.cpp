@@ -65,6 +65,47 @@ TEST_F(WindowsTest, CreationSendsCreateMessagesAndKnowsItsClassCaseBlind) {
     EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "", 0, 0, 0, 1, 1, 0, 0, nullptr), 0u);
 }
 
+LRESULT OtherModuleProc(HWND h, UINT msg, WPARAM w, LPARAM l) { return DefWindowProc(h, msg, w, l); }
+
+// Each module keeps its own class of a name: a window takes its own
+// module's class, else the first one registered; a module's class goes
+// when it unregisters it, never while a window of it exists.
+TEST_F(WindowsTest, ClassesAreKeptPerModuleAndUnregisteredByTheirOwn) {
+    constexpr HINSTANCE first = 0x7001, second = 0x7002;
+    WNDCLASS cls;
+    cls.lpfnWndProc = RecordingProc;
+    cls.lpszClassName = "PerModule";
+    cls.hInstance = first;
+    ASSERT_TRUE(RegisterClass(cls));
+    EXPECT_FALSE(RegisterClass(cls)) << "once a module";
+    cls.lpfnWndProc = OtherModuleProc;
+    cls.hInstance = second;
+    ASSERT_TRUE(RegisterClass(cls)) << "the same name in another module";
+
+    HWND own = CreateWindowEx(0, "permodule", "", 0, 0, 0, 10, 10, 0, second, nullptr);
+    HWND any = CreateWindowEx(0, "PerModule", "", 0, 0, 0, 10, 10, 0, 0, nullptr);
+    ASSERT_NE(own, 0u);
+    ASSERT_NE(any, 0u);
+    seen.clear();
+    SendMessage(own, WM_USER, 0, 0);
+    EXPECT_FALSE(Saw(own, WM_USER)) << "the second module's procedure";
+    SendMessage(any, WM_USER, 0, 0);
+    EXPECT_TRUE(Saw(any, WM_USER)) << "the first registered";
+
+    EXPECT_FALSE(UnregisterClass("PerModule", first)) << "a window of it exists";
+    EXPECT_FALSE(UnregisterClass("PerModule", 0x7003)) << "no such module's class";
+    DestroyWindow(any);
+    EXPECT_TRUE(UnregisterClass("PERMODULE", first));
+    EXPECT_FALSE(UnregisterClass("PerModule", first));
+    WNDCLASS left;
+    ASSERT_TRUE(GetClassInfo("PerModule", &left));
+    EXPECT_EQ(left.hInstance, second);
+    DestroyWindow(own);
+    EXPECT_TRUE(UnregisterClass("PerModule", second));
+    EXPECT_FALSE(GetClassInfo("PerModule", nullptr));
+    EXPECT_EQ(CreateWindowEx(0, "PerModule", "", 0, 0, 0, 10, 10, 0, 0, nullptr), 0u);
+}
+
 TEST_F(WindowsTest, ChildCoordinatesAndHitTesting) {
     HWND top = Make(0, 100, 100, 400, 300);
     HWND child = Make(top, 10, 20, 50, 50);

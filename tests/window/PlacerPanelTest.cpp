@@ -187,6 +187,22 @@ TEST_F(PlacerPanelTest, NetLengthAndGaugesFollowTheTotalAgainstTheReference) {
     EXPECT_FALSE(panel->jCong->Visible());
     PanelShowCongestionGauge(true);
     EXPECT_TRUE(panel->jCong->Visible());
+
+    // With both gauges showing, no control of the lower part covers another
+    // and each lies inside it.
+    vcl::TPanel* part = panel->Panel2;
+    const vcl::TRect inside{0, 0, part->Width(), part->Height()};
+    for (int i = 0; i < part->ControlCount(); ++i) {
+        const vcl::TControl* a = part->Controls(i);
+        const vcl::TRect r = a->BoundsRect();
+        EXPECT_TRUE(r.left >= inside.left && r.top >= inside.top && r.right <= inside.right && r.bottom <= inside.bottom)
+            << a->Name();
+        for (int j = i + 1; j < part->ControlCount(); ++j) {
+            const vcl::TRect o = part->Controls(j)->BoundsRect();
+            EXPECT_FALSE(r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom)
+                << a->Name() << " and " << part->Controls(j)->Name();
+        }
+    }
 }
 
 TEST_F(PlacerPanelTest, ATreeReplacedLeavesNoRowsWithItsNodesAndTheRefillShowsTheNewOne) {
@@ -209,6 +225,37 @@ TEST_F(PlacerPanelTest, ATreeReplacedLeavesNoRowsWithItsNodesAndTheRefillShowsTh
     // The board's release empties every view.
     ReleaseBoard();
     EXPECT_EQ(panel->Outline1->ItemCount(), 0);
+}
+
+// Every command that replaces the tree or the components' placed state
+// leaves the view shown filled as a fresh fill of it would be.
+TEST_F(PlacerPanelTest, CommandsThatReplaceTheTreeOrThePlacementsFillTheViewAgain) {
+    struct Step {
+        const char* what;
+        int view;
+        void (TZibboWindow::*command)(const char*);
+        bool changes;  // the rows differ from those before the command
+    };
+    const Step steps[] = {
+        {"automatic placement, tree", ViewTree, &TZibboWindow::Auto_Place, false},
+        {"unplacing, unplaced list", ViewUnplaced, &TZibboWindow::Auto_Unplace, true},
+        {"undo, unplaced list", ViewUnplaced, &TZibboWindow::Undo, true},
+        {"unplacing, tree", ViewTree, &TZibboWindow::Auto_Unplace, false},
+        {"undo, tree", ViewTree, &TZibboWindow::Undo, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        View(step.view);
+        const Texts before = Rows();
+        (window->*step.command)(nullptr);
+        const Texts shown = Rows();
+        if (step.view == ViewTree) {
+            EXPECT_FALSE(shown.empty());
+        }
+        EXPECT_EQ(shown != before, step.changes);
+        PanelRefillView();
+        EXPECT_EQ(shown, Rows()) << "as a fresh fill shows it";
+    }
 }
 
 TEST_F(PlacerPanelTest, ResetTreeAndIncludeSmallRebuildTheTreeAndEndInTheTreeView) {
