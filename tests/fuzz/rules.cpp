@@ -1,7 +1,8 @@
 // The board's rule file and the technology files, on a small board. The
 // input is read as the rule file, then as a technology file and as the
-// program's and the host's settings; the rules it gave are saved and read
-// again on the same board, and come back the same.
+// program's and the host's settings; the rules it gave are saved into a
+// rule file and a technology file and read again on the same board, and
+// come back the same.
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "addin/model/FileUtils.h"
@@ -93,6 +94,13 @@ std::string Rules() {
             s << "class [" << c->Name << "] [" << c->Description << "] " << c->Layer << " " << c->Direction << " "
               << c->Clear << " " << c->Color << " " << int(c->Group) << " [" << c->PowerNet << "] ["
               << c->Members.Text() << "]\n";
+    s << "footprint rules " << FootprintRuleCount << "\n";
+    // A footprint has a rule, which the technology file keeps, when its
+    // clearance is 0 or more.
+    for (TFootprintRec* f : Items<TFootprintRec>(FootprintList))
+        if (f->RuleClear >= 0)
+            s << "footprint [" << f->Name << "] " << f->RuleClear << " " << f->RuleLayer << " " << f->RuleDirection
+              << " [" << f->RuleDescription << "]\n";
     for (TNetClassRec* n : Items<TNetClassRec>(NetClassList))
         s << "nets [" << n->Name << "] [" << n->Description << "] " << n->Color << " " << int(n->Display) << " ["
           << n->Members.Text() << "]\n";
@@ -122,10 +130,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!SaveRuleFile()) fuzz::Fail("the rules cannot be saved");
     CloseRuleFile();
     fuzz::Restamp(RuleFileName);
+    static const std::string technologyFile = fuzz::Folder() + "/parts.tec";
+    std::remove(technologyFile.c_str());
+    {
+        vcl::TIniFile technology(technologyFile);
+        if (!SaveTechnologyFile(technology)) fuzz::Fail("the footprint rules cannot be saved");
+    }
+    fuzz::Restamp(technologyFile);
 
     FreshBoard(fuzz::Folder());
+    FootprintRuleCount = 0;
     LoadRuleFile();
     CloseRuleFile();
+    LoadTechnologyFile(vcl::TIniFile(technologyFile));
     const std::string again = Rules();
     if (again != loaded) fuzz::Fail("the saved rules read back otherwise\n--- loaded:\n" + loaded + "--- read back:\n" + again);
     return 0;
