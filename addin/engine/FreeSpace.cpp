@@ -4,6 +4,7 @@
 #include "addin/engine/EngineHooks.h"
 #include "addin/engine/MemoryClusters.h"
 #include "addin/model/CongestionGrid.h"
+#include "addin/model/FreeSiteCache.h"
 #include "addin/model/Geometry.h"
 #include "addin/model/Legality.h"
 #include "addin/model/ModelState.h"
@@ -68,8 +69,9 @@ void TryFreeSite(TFreeSpaceSearch& s, int32_t layerMode, bool allSmd) {
 }
 
 // C at the origin with the rotation and side it will take, its test
-// rectangle, and every fitting site tried.
-void SearchSites(TFreeSpaceSearch& s, int32_t margin, bool allSmd) {
+// rectangle, and every fitting site tried: those of the view, read in
+// place, or else the search's list.
+void SearchSites(TFreeSpaceSearch& s, int32_t margin, bool allSmd, const TFreeSiteView* view) {
     TCompRec* c = s.Comp;
     c->Placed = 1;
     PlaceComponent(c, 0, 0, GetCompDirectionAngle(c), PrefersBottom(c));
@@ -97,10 +99,14 @@ void SearchSites(TFreeSpaceSearch& s, int32_t margin, bool allSmd) {
     }
     if (incremental) Costs().Prepare(c);
     const int32_t layerMode = GetCompLayerMode(c);
-    for (const TFreeSiteRec& site : s.Sites) {
+    auto tryOne = [&](const TFreeSiteRec& site) {
         s.Site = &site;
         TryFreeSite(s, layerMode, allSmd);
-    }
+    };
+    if (view)
+        view->ForEach(tryOne);
+    else
+        for (const TFreeSiteRec& site : s.Sites) tryOne(site);
     s.Site = nullptr;
     s.Sites.clear();
 }
@@ -132,8 +138,12 @@ void PlaceInFreeSpace(TFreeSpaceSearch& s, int32_t margin, bool asCluster, const
     s.Sites.clear();
     const bool allSmd = c->Footprint && c->Footprint->AllSmd;
     const int32_t side = !allSmd ? SideBoth : PrefersBottom(c) ? SideBottom : SideTop;
-    FindFreeSites(s.Sites, comps, side, margin);
-    if (s.Sites.size() < 2 && &comps != CompList) {
+    // Over CompList the kept sites are read where the cache holds them; an
+    // empty answer takes the list, which holds the whole-board fallback.
+    TFreeSiteView view;
+    const bool inPlace = &comps == CompList && CachedFreeSites(view, side, margin) && view.Reported > 0;
+    if (!inPlace) FindFreeSites(s.Sites, comps, side, margin);
+    if (!inPlace && s.Sites.size() < 2 && &comps != CompList) {
         s.Sites.clear();
         return;
     }
@@ -156,9 +166,9 @@ void PlaceInFreeSpace(TFreeSpaceSearch& s, int32_t margin, bool asCluster, const
     ChangeCompPlacement(
         c,
         [&](TCompRec*) {
-            SearchSites(s, margin, allSmd);
+            SearchSites(s, margin, allSmd, inPlace ? &view : nullptr);
             for (size_t k = members.size(); k-- > 0;)
-                if (members[k] != c) members[k]->Placed = membersPlaced[k];
+                if (members[k] != c) SetCompPlaced(members[k], membersPlaced[k]);
             if (s.Recorded && !s.Cluster) {
                 MoveToBestCorner(s);
                 return;
