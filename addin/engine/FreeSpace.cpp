@@ -139,10 +139,15 @@ void PlaceInFreeSpace(TFreeSpaceSearch& s, int32_t margin, bool asCluster, const
     const bool allSmd = c->Footprint && c->Footprint->AllSmd;
     const int32_t side = !allSmd ? SideBoth : PrefersBottom(c) ? SideBottom : SideTop;
     // Over CompList the kept sites are read where the cache holds them; an
-    // empty answer takes the list, which holds the whole-board fallback.
+    // empty answer takes the list, with the whole board when nothing stands
+    // on the side, as FindFreeSites gives it.
     TFreeSiteView view;
-    const bool inPlace = &comps == CompList && CachedFreeSites(view, side, margin) && view.Reported > 0;
-    if (!inPlace) FindFreeSites(s.Sites, comps, side, margin);
+    const bool cached = &comps == CompList && CachedFreeSites(view, side, margin);
+    const bool inPlace = cached && view.Reported > 0;
+    if (!cached)
+        FindFreeSites(s.Sites, comps, side, margin);
+    else if (!inPlace && view.Standing == 0)
+        s.Sites.push_back(TFreeSiteRec{BoardRect, side});
     if (!inPlace && s.Sites.size() < 2 && &comps != CompList) {
         s.Sites.clear();
         return;

@@ -748,6 +748,7 @@ bool CachedFreeSites(TFreeSiteView& view, int32_t side, int32_t margin) {
     view.Live = cache->Live.data();
     view.Count = cache->Live.size();
     view.Reported = cache->Reported;
+    view.Standing = cache->LiveCount;
     view.Margin = margin;
     return true;
 }

@@ -52,12 +52,14 @@ bool AppendCachedFreeSites(std::vector<TFreeSiteRec>& sites, int32_t side, int32
 
 // The same sites read where the cache keeps them, valid until the next call
 // of either or a change of the board: ForEach visits what
-// AppendCachedFreeSites appends, in its order; Reported counts them.
+// AppendCachedFreeSites appends, in its order; Reported counts them, and
+// Standing the components placed on the side.
 struct TFreeSiteView {
     const TFreeSiteRec* Found = nullptr;  // four a component
     const uint8_t* Live = nullptr;        // a component
     size_t Count = 0;                     // components
     size_t Reported = 0;
+    size_t Standing = 0;
     int32_t Margin = 0;
 
     template <class Visit>
