@@ -23,8 +23,12 @@ bool incremental = true;
 
 int32_t Wrap(int64_t v) { return static_cast<int32_t>(v); }
 
+// The costs keep tables of the board's large nets from search to search;
+// they go with the board.
 TCornerCosts& Costs() {
     static TCornerCosts costs;
+    static const bool registered = (AddBoardReleasedHandler([] { Costs().Forget(); }), true);
+    (void)registered;
     return costs;
 }
 
@@ -212,6 +216,8 @@ void PlaceInFreeSpace(TFreeSpaceSearch& s, int32_t margin, bool asCluster, const
 bool InPlaceOrder(const TCompRec* comp) { return PlaceQueue && PlaceQueue->IndexOf(comp) >= 0; }
 
 void SetIncrementalCornerCosts(bool on) { incremental = on; }
+
+void SetKeptCornerCostTables(bool on) { Costs().SetKeptNearestPins(on); }
 
 bool IncrementalCornerCosts() { return incremental; }
 

@@ -37,6 +37,7 @@ void SetFastForms(bool on) {
     SetFreeSiteChangeReports(on);
     SetFreeSiteReportsChecked(on);
     SetIncrementalCornerCosts(on);
+    SetKeptCornerCostTables(on);
     SetSortedWindowPicks(on);
     SetDecapTargetIndex(on);
 }
