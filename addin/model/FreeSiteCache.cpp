@@ -33,7 +33,9 @@ bool Ordered(const TRectangle& r) { return r.x1 <= r.x2 && r.y1 <= r.y2; }
 // Beyond this many changed components it is cheaper to recompute every site
 // than to look for the ones a change reaches.
 constexpr size_t ScanLimit = 128;
-constexpr size_t KeptCaches = 6;
+// The automatic placement asks for two or three sides and margins in turn;
+// each cache holds a copy of every component's sites and their regions.
+constexpr size_t KeptCaches = 3;
 
 constexpr uint8_t FromStart = 0x0F;     // a bit an edge
 constexpr uint8_t FromWidened = 0xF0;  // a bit an edge, shifted by 4
@@ -153,7 +155,6 @@ struct Site {
 // What a component was at the last call, and its four sites.
 struct Entry {
     TRectangle Rect;
-    TRectangle Grown;  // Rect grown by Extra: what it blocks
     int32_t Extra = 0;
     uint8_t Active = 0;  // placed and occupies the side
     uint8_t Dirty = 0;
@@ -172,6 +173,9 @@ struct Cache {
     // Each entry's four sites and whether it is active, side by side for
     // the search that reads them in place; the sites reported.
     std::vector<TFreeSiteRec> Found;
+    // Each entry's Rect grown by its Extra, what it blocks, side by side for
+    // the passes that walk them.
+    std::vector<TRectangle> Grown;
     std::vector<uint8_t> Live;
     size_t Reported = 0;
     size_t LiveCount = 0;
@@ -238,6 +242,7 @@ void Drop(Cache& cache) {
     cache.Primed = false;
     cache.Entries.clear();
     cache.Found.clear();
+    cache.Grown.clear();
     cache.Live.clear();
     cache.Reported = 0;
     cache.LiveCount = 0;
@@ -265,6 +270,7 @@ bool MatchBoard(Cache& cache) {
     for (TObstacleRec* o : Items<TObstacleRec>(KeepOutList)) cache.KeepOuts.push_back(o->Rect);
     cache.Entries.assign(static_cast<size_t>(n), Entry{});
     cache.Found.assign(4 * static_cast<size_t>(n), TFreeSiteRec{TRectangle{}, cache.Side});
+    cache.Grown.assign(static_cast<size_t>(n), TRectangle{});
     cache.Live.assign(static_cast<size_t>(n), 0);
     cache.Reported = 0;
     cache.LiveCount = 0;
@@ -272,7 +278,8 @@ bool MatchBoard(Cache& cache) {
     cache.Round = 0;
     const int count = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(n))), 1, 256);
     cache.Obstacles.Reset(BoardRect, count);
-    cache.Regions.Reset(BoardRect, count);
+    // Regions span many cells; coarser cells keep each in fewer lists.
+    cache.Regions.Reset(BoardRect, std::max(1, count / 2));
     return true;
 }
 
@@ -446,7 +453,7 @@ private:
             uint32_t& seen = cache_.Seen[static_cast<size_t>(j)];
             if (seen == round || j == i_) return;
             seen = round;
-            const TRectangle& g = cache_.Entries[static_cast<size_t>(j)].Grown;
+            const TRectangle& g = cache_.Grown[static_cast<size_t>(j)];
             if (g.x2 < box.x1 || box.x2 < g.x1 || g.y2 < box.y1 || box.y2 < g.y1) return;
             ids.push_back(j);
         });
@@ -456,7 +463,7 @@ private:
 
     auto Each(const std::vector<int>& ids) {
         return [this, &ids](const TRectangle&, auto&& visit) {
-            for (int j : ids) visit(cache_.Entries[static_cast<size_t>(j)].Grown);
+            for (int j : ids) visit(cache_.Grown[static_cast<size_t>(j)]);
         };
     }
 
@@ -490,7 +497,7 @@ private:
                 if (!Meets(r, opened)) return;
                 if (const int64_t a = NearOf(r, y, sign); a > result) beyond.push_back(a);
             };
-            for (int j : ids) note(cache_.Entries[static_cast<size_t>(j)].Grown);
+            for (int j : ids) note(cache_.Grown[static_cast<size_t>(j)]);
             for (const TRectangle& o : cache_.KeepOuts) note(o);
             const int64_t t = Horizon(result, beyond);
             if (full || t + 1 <= limit) {
@@ -535,7 +542,7 @@ private:
                     if (const int64_t a = NearOf(r, across, 1); a > high) highs.push_back(a);
                 }
             };
-            for (int j : ids) note(cache_.Entries[static_cast<size_t>(j)].Grown, false);
+            for (int j : ids) note(cache_.Grown[static_cast<size_t>(j)], false);
             for (const TRectangle& o : cache_.KeepOuts) note(o, true);
             const int64_t tLo = Horizon(low, lows), tHi = Horizon(high, highs);
             const bool okLo = fullLo || tLo + 1 <= reachLo - cLo, okHi = fullHi || tHi + 1 <= cHi + reachHi;
@@ -556,8 +563,7 @@ private:
 };
 
 void Insert(Cache& cache, int i) {
-    Entry& e = cache.Entries[static_cast<size_t>(i)];
-    cache.Obstacles.Insert(i, cache.Obstacles.Of(Hull(e.Grown)));
+    cache.Obstacles.Insert(i, cache.Obstacles.Of(Hull(cache.Grown[static_cast<size_t>(i)])));
 }
 
 void Remove(Cache& cache, int i) { cache.Obstacles.Remove(i); }
@@ -644,10 +650,11 @@ private:
     bool Compare(int i) {
         const TCompRec* c = CompList->At<TCompRec>(i);
         Entry& e = cache_.Entries[static_cast<size_t>(i)];
+        TRectangle& grown = cache_.Grown[static_cast<size_t>(i)];
         int32_t extra = 0;
         if (!Changed(i, c, extra)) return true;
         if (!c->Placed || !CompOccupies(c, side_)) {
-            blocked_.push_back(e.Grown);
+            blocked_.push_back(grown);
             Remove(cache_, i);
             Recomputer::Unregister(cache_, i);
             SetActive(cache_, i, false);
@@ -656,17 +663,17 @@ private:
         }
         if (!Ordered(c->Rect) || !InBounds(c->Rect) || !InBounds(extra) || extra > reach_) return false;
         if (e.Active) {
-            blocked_.push_back(e.Grown);
+            blocked_.push_back(grown);
             Remove(cache_, i);
         }
         SetActive(cache_, i, true);
         e.Rect = c->Rect;
         e.Extra = extra;
-        e.Grown = GrowRect(c->Rect, extra);
+        grown = GrowRect(c->Rect, extra);
         e.Dirty = FromStart | FromWidened;
         dirty_.push_back(i);
         Insert(cache_, i);
-        blocked_.push_back(e.Grown);
+        blocked_.push_back(grown);
         ++changed_;
         return true;
     }

@@ -34,7 +34,7 @@
 //   that one within a side's horizon; any other site is kept as it was. The
 //   obstacles come from a grid of the placed components of the side, the
 //   sites a change reaches from a grid of the regions within their horizons.
-// - The few sides and margins used last are kept; a margin not kept starts
+// - The three sides and margins used last are kept; a margin not kept starts
 //   from the cache of the same side used last (the margin moves sites only
 //   through the extra clearances that the call compares). Releasing the
 //   board drops them all.

@@ -201,9 +201,9 @@ TEST_F(FreeSiteCache, GivesTheDirectSitesAfterEveryChange) {
         SetFreeSiteChangeReports(reports);
         ResetFreeSiteCacheStats();
         const int32_t size = 10000;
-        // Sides and margins asked for in turn, so that each cache sees the
-        // changes of several steps at once.
-        const std::pair<int32_t, int32_t> queries[] = {{SideTop, 0}, {SideBottom, 40}, {SideBoth, 25}, {SideTop, 90}};
+        // Sides and margins asked for in turn, as many as the cache keeps, so
+        // that each cache sees the changes of several steps at once.
+        const std::pair<int32_t, int32_t> queries[] = {{SideTop, 0}, {SideBottom, 40}, {SideBoth, 25}};
         for (int board = 0; board < 4; ++board) {
             model_test::FreshModel();
             std::mt19937 random(4242 + board);
@@ -211,10 +211,10 @@ TEST_F(FreeSiteCache, GivesTheDirectSitesAfterEveryChange) {
             Changes changes(random, size);
             std::string history;
             for (int step = 0; step < 300; ++step) {
-                const auto [side, margin] = queries[changes.Pick(0, 3)];
+                const auto [side, margin] = queries[changes.Pick(0, 2)];
                 const int count = changes.Pick(0, 3) ? 1 : changes.Pick(2, 6);
                 for (int k = 0; k < count; ++k) history += changes.Apply(side, margin) + ", ";
-                const auto [s, m] = queries[changes.Pick(0, 3)];
+                const auto [s, m] = queries[changes.Pick(0, 2)];
                 ASSERT_EQ(Cached(s, m), Direct(s, m))
                     << "board " << board << ", step " << step << ", side " << s << ", margin " << m << ", after "
                     << history.substr(history.size() > 400 ? history.size() - 400 : 0);
