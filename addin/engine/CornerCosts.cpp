@@ -84,7 +84,7 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
     nearest_.clear();
     stillAfter_.clear();
     anyStillAfter_.clear();
-    grids_.clear();
+    gridsUsed_ = 0;
     pins_.clear();
     ordinals_.clear();
     nearestPin_.clear();
@@ -312,7 +312,13 @@ void TCornerCosts::KeepNearestLaterStill(const Net& net, NearestTable& t) const 
 void TCornerCosts::BuildGrid(Net& net) {
     const size_t f = net.first;
     const size_t end = std::min(net.lastMoving + 1, net.count - 1);
-    Grid g;
+    // The grids of earlier Prepares lend their room.
+    if (gridsUsed_ == grids_.size()) grids_.emplace_back();
+    Grid& g = grids_[gridsUsed_];
+    g.open.clear();
+    g.wide.clear();
+    g.balls.clear();
+    g.fixed = 0;
     const Cells cells0(net.still.x1, net.still.y1, net.still.x2, net.still.y2,
                        net.count - (net.movingEnd - net.movingBegin));
     g.size = cells0.size;
@@ -331,7 +337,8 @@ void TCornerCosts::BuildGrid(Net& net) {
             cover(i, [&](size_t c) { ++start[c + 1]; });
         for (size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
         items.assign(start[cells], 0);
-        std::vector<uint32_t> next(start.begin(), start.end() - 1);
+        static std::vector<uint32_t> next;
+        next.assign(start.begin(), start.end() - 1);
         for (size_t i = 0; i < net.count; ++i)
             cover(i, [&](size_t c) { items[next[c]++] = static_cast<uint32_t>(i); });
     };
@@ -364,8 +371,7 @@ void TCornerCosts::BuildGrid(Net& net) {
         for (int64_t y = y1; y <= y2; ++y)
             for (int64_t x = x1; x <= x2; ++x) add(static_cast<size_t>(y * g.nx + x));
     });
-    net.grid = static_cast<int>(grids_.size());
-    grids_.push_back(std::move(g));
+    net.grid = static_cast<int>(gridsUsed_++);
 }
 
 int64_t TCornerCosts::Cost(int32_t x, int32_t y) const {

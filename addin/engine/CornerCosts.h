@@ -106,7 +106,8 @@ private:
     std::vector<int64_t> nearest_;  // nearest later pin of the same kind; -1 for none
     std::vector<Box> stillAfter_;   // of the pins after, that do not move (for moving pins)
     std::vector<uint8_t> anyStillAfter_;
-    std::vector<Grid> grids_;
+    std::vector<Grid> grids_;  // the first gridsUsed_ belong to this Prepare
+    size_t gridsUsed_ = 0;
     // The pins' records and their places in their net's walk.
     std::vector<const TPinRec*> pins_;
     std::vector<uint32_t> ordinals_;
