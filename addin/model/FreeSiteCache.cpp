@@ -195,6 +195,7 @@ bool reports = true;
 bool checked = false;
 uint64_t clock = 0;
 std::unordered_map<const TCompRec*, int> ordinals;  // CompList's, as last seen
+const vcl::TList* ordinalsOf = nullptr;
 TFreeSiteCacheStats stats;
 
 std::vector<std::unique_ptr<Cache>>& Caches() {
@@ -628,15 +629,22 @@ private:
     }
 
     // Where c stands in CompList, -1 when it is not there.
+    // The places are taken afresh for another list or count, or when one
+    // proves stale; a component they do not hold is not in the list.
     int OrdinalOf(const TCompRec* c) {
+        if (ordinalsOf != CompList || static_cast<int>(ordinals.size()) != n_) TakeOrdinals();
         auto it = ordinals.find(c);
-        if (it == ordinals.end() || it->second >= n_ || CompList->At<TCompRec>(it->second) != c) {
-            ordinals.clear();
-            for (int i = 0; i < n_; ++i) ordinals.emplace(CompList->At<TCompRec>(i), i);
+        if (it != ordinals.end() && CompList->At<TCompRec>(it->second) != c) {
+            TakeOrdinals();
             it = ordinals.find(c);
-            if (it == ordinals.end()) return -1;
         }
-        return it->second;
+        return it == ordinals.end() ? -1 : it->second;
+    }
+
+    void TakeOrdinals() {
+        ordinals.clear();
+        for (int i = 0; i < n_; ++i) ordinals.emplace(CompList->At<TCompRec>(i), i);
+        ordinalsOf = CompList;
     }
 
     // What the entry would become: unchanged, or not active, or this.
@@ -763,6 +771,7 @@ bool CachedFreeSites(TFreeSiteView& view, int32_t side, int32_t margin) {
 void InvalidateFreeSiteCache() {
     Caches().clear();
     ordinals.clear();
+    ordinalsOf = nullptr;
 }
 
 void SetFreeSiteChangeReports(bool on) {
