@@ -251,7 +251,8 @@ bool TCornerCosts::KeptNearestLaterStill(const Net& net, const NearestTable& t) 
         if (moves_[f + i]) continue;
         if (row[i] < 0)
             fresh.push_back(static_cast<uint32_t>(i));
-        else if (const int32_t p = t.nearestPin[static_cast<size_t>(row[i])]; p >= 0 && pinOf[static_cast<size_t>(p)] < 0)
+        else if (const int32_t p = t.nearestPin[static_cast<size_t>(row[i])];
+                 p >= 0 && pinOf[static_cast<size_t>(p)] < 0)
             redo.push_back(static_cast<uint32_t>(i));
     }
     if (fresh.size() + redo.size() > KeptLimit) return false;

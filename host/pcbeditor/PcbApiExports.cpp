@@ -83,8 +83,9 @@ uint32_t PcbApi_GetCurrentBoardHandle() { return E().CurrentBoard(); }
 uint32_t PcbApi_CreateIterator(uint32_t container, int32_t kind, int32_t method, int32_t layer) {
     return Guard<uint32_t>(0, [&] {
         uint32_t it = E().CreateIterator(container, kind, method, layer);
-        if (E().Logging()) E().Log("CreateIterator " + N(container) + " " + N(kind & 0xFF) + " " + N(method & 0xFF) + " " +
-                N(layer & 0xFF) + " = " + N(it));
+        if (E().Logging())
+            E().Log("CreateIterator " + N(container) + " " + N(kind & 0xFF) + " " + N(method & 0xFF) + " " +
+                    N(layer & 0xFF) + " = " + N(it));
         return it;
     });
 }
@@ -113,8 +114,9 @@ void PcbApi_GetObjectBitField2(int32_t action, uint32_t object, uint8_t* bits) {
 
 void PcbApi_EventRouter_SendMessage(uint32_t object, int32_t zero, int32_t messageId, uint32_t parameter) {
     GuardVoid([&] {
-        if (E().Logging()) E().Log("EventRouter_SendMessage " + N(object) + " " + N(zero) + " " + N(messageId & 0xFFFF) + " " +
-                N(parameter));
+        if (E().Logging())
+            E().Log("EventRouter_SendMessage " + N(object) + " " + N(zero) + " " + N(messageId & 0xFFFF) + " " +
+                    N(parameter));
     });
 }
 
@@ -340,8 +342,9 @@ int32_t PcbApi_QueryComponent(int32_t action, uint32_t component, uint16_t* flag
             double nr = rotation ? *rotation : c.rotation;
             uint8_t nl = layer ? *layer : static_cast<uint8_t>(c.bottom ? sdk::PcbLayer_Bottom : sdk::PcbLayer_Top);
             uint8_t nm = movable ? *movable : c.movable;
-            if (E().Logging()) E().Log("QueryComponent " + N(action) + " " + N(component) + " " + N(nx) + " " + N(ny) + " " +
-                    host::FormatAngle(nr) + " " + N(nl) + " " + N(nm));
+            if (E().Logging())
+                E().Log("QueryComponent " + N(action) + " " + N(component) + " " + N(nx) + " " + N(ny) + " " +
+                        host::FormatAngle(nr) + " " + N(nl) + " " + N(nm));
             E().WriteComponent(*r, nx, ny, nr, nl, nm);
             return 1;
         }

@@ -400,8 +400,8 @@ TEST(CornerCosts, ALargeNetCostsWhatCompWireLengthGivesAtEveryPosition) {
                 if (random() % 3 == 0)
                     m->Placed = m->Placed ? 0 : 1;
                 else
-                    PlaceComponent(m, static_cast<int32_t>(random() % 1000000), static_cast<int32_t>(random() % 1000000),
-                                   m->Rotation, m->Bottom);
+                    PlaceComponent(m, static_cast<int32_t>(random() % 1000000),
+                                   static_cast<int32_t>(random() % 1000000), m->Rotation, m->Bottom);
             }
             TCompRec* c = CompList->At<TCompRec>(static_cast<int>(random() % CompList->Count()));
             const uint8_t placed = c->Placed;
