@@ -103,16 +103,20 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
         net.first = px_.size();
         net.movingBegin = movingAt_.size();
         uint32_t ordinal = 0;
-        for (const TNetNodeRec* node = n->FirstNode; node; node = NextTreeNode(node), ++ordinal) {
-            const TPinRec* p = node->Pin;
-            if (!p || !p->Owner || !p->Owner->Placed) continue;
+        auto take = [&](const TPinRec* p) {
+            const uint32_t at = ordinal++;
+            if (!p || !p->Owner || !p->Owner->Placed) return;
             const bool moving = p->Owner == comp;
             px_.push_back(moving ? int64_t{p->X} - comp->X : p->X);
             py_.push_back(moving ? int64_t{p->Y} - comp->Y : p->Y);
             moves_.push_back(moving ? 1 : 0);
             pins_.push_back(p);
-            ordinals_.push_back(ordinal);
-        }
+            ordinals_.push_back(at);
+        };
+        if (keep_ && static_cast<size_t>(n->PinCount) >= GridPins)
+            for (const TPinRec* p : WalkOf(n).pins) take(p);
+        else
+            for (const TNetNodeRec* node = n->FirstNode; node; node = NextTreeNode(node)) take(node->Pin);
         net.count = px_.size() - net.first;
         if (net.count < 2) {  // costs nothing
             px_.resize(net.first);
@@ -188,9 +192,23 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
 void TCornerCosts::SetKeptNearestPins(bool on) {
     keep_ = on;
     kept_.clear();
+    walks_.clear();
 }
 
-void TCornerCosts::Forget() { kept_.clear(); }
+void TCornerCosts::Forget() {
+    kept_.clear();
+    walks_.clear();
+}
+
+const TCornerCosts::Walk& TCornerCosts::WalkOf(const TNetRec* net) {
+    Walk& w = walks_[net];
+    if (w.version != net->LinksVersion || w.pins.empty()) {
+        w.pins.clear();
+        for (const TNetNodeRec* node = net->FirstNode; node; node = NextTreeNode(node)) w.pins.push_back(node->Pin);
+        w.version = net->LinksVersion;
+    }
+    return w;
+}
 
 // From the table kept for the net when it still holds, else all anew; the
 // table then keeps what this Prepare found.

@@ -26,7 +26,9 @@
 //   their nearest later pin since (the components moved, changed their
 //   Placed flag, or are the one under search); the kept table is the one of
 //   the pins as it recorded them, so it needs no report to stay true. With
-//   SetKeptNearestPins off every Prepare works them all out (tests).
+//   SetKeptNearestPins off every Prepare works them all out (tests). The
+//   walk of such a net's nodes is kept too, as long as no node's links
+//   changed (the net's LinksVersion).
 #pragma once
 
 #include "addin/model/Records.h"
@@ -113,6 +115,14 @@ private:
     std::vector<uint32_t> ordinals_;
     std::vector<int32_t> nearestPin_;  // relative; -1 for none
     std::unordered_map<const TNetRec*, NearestTable> kept_;
+    // The pins of a large net's nodes in walk order (none for a node
+    // without one), as the links were at that version.
+    struct Walk {
+        uint32_t version = 0;
+        std::vector<const TPinRec*> pins;
+    };
+    const Walk& WalkOf(const TNetRec* net);
+    std::unordered_map<const TNetRec*, Walk> walks_;
     bool keep_ = true;
     // Scratch of a position: per pin, the least distance found this round.
     mutable std::vector<uint32_t> stamp_;

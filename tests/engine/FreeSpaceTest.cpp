@@ -386,14 +386,20 @@ void SupplyNetBoard(std::mt19937& random, int count) {
 }
 
 // One set of costs over the rounds, so that the large net's kept table of
-// nearest pins follows what changed in between: a few parts moved, taken
-// off or put back, now and then too many for the table to follow.
+// nearest pins and its kept walk follow what changed in between: a few
+// parts moved, taken off or put back, now and then too many for the table
+// to follow, or the supply net's chain put in another order.
 TEST(CornerCosts, ALargeNetCostsWhatCompWireLengthGivesAtEveryPosition) {
     for (unsigned seed = 1; seed <= 4; ++seed) {
         std::mt19937 random(seed);
         SupplyNetBoard(random, 300);
         TCornerCosts costs;
         for (int round = 0; round < 25; ++round) {
+            if (round % 9 == 4) {
+                TNetRec* supply = FindNet("V3V3");
+                BuildNetTree(supply);
+                ResetNetTree(supply);  // the chain in the tree's preorder
+            }
             const int changes = round % 7 == 6 ? 40 : static_cast<int>(random() % 4);
             for (int k = 0; k < changes; ++k) {
                 TCompRec* m = CompList->At<TCompRec>(static_cast<int>(random() % CompList->Count()));

@@ -68,6 +68,7 @@ inline void AddPin(TNetRec* net, TPinRec* pin) {
     }
     net->LastNode = node;
     ++net->PinCount;
+    NoteNetLinksChanged(net);
 }
 
 inline void SetDefaultRule() {

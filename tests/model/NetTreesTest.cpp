@@ -59,6 +59,7 @@ protected:
         }
         net->LastNode = node;
         ++net->PinCount;
+        NoteNetLinksChanged(net);
     }
     static int Id(const TNetNodeRec* n) { return n ? std::stoi(n->Pin->Owner->Designator) : -1; }
     // The edges of the walk as (node, partner) component numbers.
