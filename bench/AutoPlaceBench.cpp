@@ -2,7 +2,8 @@
 // after the document's initialisation: the connectivity and the tree, then
 // every phase (large, small and decoupling components with "Best
 // placement"), without a canvas. range(1) chooses the post placement. The
-// digest of the placement tells a faster form that places differently.
+// digest of the placement tells a faster form that places differently: a
+// run whose digest is not the expected one ends with an error.
 #include "addin/engine/AutoPlace.h"
 #include "addin/engine/Connectivity.h"
 #include "addin/engine/PlaceOptions.h"
@@ -37,6 +38,16 @@ double PlacementDigest() {
     return static_cast<double>((h ^ (h >> 32)) & 0xFFFFFFFFu);
 }
 
+// The digests of the placements of the boards of seed 1.
+struct Expected {
+    int64_t components, post;
+    double digest;
+};
+constexpr Expected ExpectedDigests[] = {
+    {100, 0, 880656809},   {1000, 0, 2700079044}, {1000, 1, 204690476},
+    {3000, 0, 2699755042}, {10000, 0, 3415612527},
+};
+
 void AutomaticPlacement(benchmark::State& state) {
     int64_t placed = 0;
     double digest = 0;
@@ -69,12 +80,20 @@ void AutomaticPlacement(benchmark::State& state) {
     state.counters["site_calls"] = static_cast<double>(stats.Calls);
     state.counters["full_recomputes"] = static_cast<double>(stats.FullRecomputes);
     state.counters["recomputed"] = static_cast<double>(stats.Recomputed);
+    for (const Expected& e : ExpectedDigests)
+        if (e.components == state.range(0) && e.post == state.range(1) && e.digest != digest) {
+            static std::string message;
+            message = "the placement differs from the expected one: digest " + std::to_string(int64_t(digest)) +
+                      ", expected " + std::to_string(int64_t(e.digest));
+            state.SkipWithError(message.c_str());
+        }
 }
 BENCHMARK(AutomaticPlacement)
     ->ArgNames({"components", "post"})
     ->Args({100, 0})
     ->Args({1000, 0})
     ->Args({1000, 1})
+    ->Args({3000, 0})
     ->Args({10000, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

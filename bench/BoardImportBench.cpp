@@ -1,8 +1,12 @@
 // The add-in's import of generated boards from the stand-in PCB editor: the
 // whole road from the editor's iterators to a model with footprints, pins,
-// classes, the outline and the ratsnest.
+// classes, the outline and the ratsnest; and the write-back of a model
+// whose every component moved ("Update_PCB").
 #include "addin/board/BoardImport.h"
+#include "addin/board/Gauge.h"
+#include "addin/board/WriteBack.h"
 #include "addin/model/ModelState.h"
+#include "addin/model/Placement.h"
 #include "bench/BoardGenerator.h"
 #include "host/pcbeditor/EditorStub.h"
 
@@ -72,6 +76,33 @@ void ImportBoard(benchmark::State& state) {
     tarnvell::FreeModel();
 }
 BENCHMARK(ImportBoard)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// Every component a step further from where the import read it, so that
+// the write-back writes each one on every run.
+void WriteBackBoard(benchmark::State& state) {
+    OpenBoard board(static_cast<int>(state.range(0)));
+    if (!board.Ok() || tarnvell::ImportBoard(nullptr) != 0) {
+        state.SkipWithError(board.Ok() ? "the import failed" : board.Error().c_str());
+        return;
+    }
+    TrvStub_SetLogging(0);  // the log would grow with every run
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (tarnvell::TCompRec* c : tarnvell::Items<tarnvell::TCompRec>(tarnvell::CompList))
+            tarnvell::PlaceComponent(c, c->X + 10, c->Y, c->Rotation, c->Bottom);
+        tarnvell::THostGauge gauge;
+        state.ResumeTiming();
+        if (!tarnvell::UpdatePcb(gauge)) {
+            state.SkipWithError("the write-back failed");
+            break;
+        }
+    }
+    TrvStub_SetLogging(1);
+    state.counters["comps/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * board.Shape().components,
+                                                   benchmark::Counter::kIsRate);
+    tarnvell::FreeModel();
+}
+BENCHMARK(WriteBackBoard)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -289,7 +289,7 @@ bool BuildRatsnest(vcl::TApplication* application) {
 
 void Initialise() {
     Status("Initialisation");
-    for (TCompRec* c : Items<TCompRec>(CompList)) c->Placed = CompOnBoard(c) ? 1 : 0;
+    for (TCompRec* c : Items<TCompRec>(CompList)) SetCompPlaced(c, CompOnBoard(c) ? 1 : 0);
     BuildPadStackLayerRects();
     LoadedBoardRect = BoardRect;
     ViewRect = BoardRect;

@@ -6,6 +6,7 @@
 #include "addin/model/Geometry.h"
 #include "addin/model/Legality.h"
 #include "addin/model/ModelState.h"
+#include "addin/model/NetTrees.h"
 #include "addin/model/Numbers.h"
 #include "addin/model/Placement.h"
 
@@ -62,6 +63,7 @@ void AppendNode(TNetRec* net, TPinRec* pin) {
     (net->LastNode ? net->LastNode->FirstChild : net->FirstNode) = node;
     net->LastNode = node;
     ++net->PinCount;
+    NoteNetLinksChanged(net);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ int64_t At(int32_t origin, int64_t offset) { return static_cast<int32_t>(static_
 
 // Nets with at least this many pins that do not move get a grid.
 constexpr size_t GridPins = 32;
+// Beyond this many pins to work out again a kept table is worked out anew.
+constexpr size_t KeptLimit = 32;
 // A pin whose ball covers more cells than this is looked at every time.
 constexpr int64_t WideCells = 64;
 
@@ -82,7 +84,10 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
     nearest_.clear();
     stillAfter_.clear();
     anyStillAfter_.clear();
-    grids_.clear();
+    gridsUsed_ = 0;
+    pins_.clear();
+    ordinals_.clear();
+    nearestPin_.clear();
     originX_ = comp->X;
     originY_ = comp->Y;
     offsetX1_ = offsetY1_ = INT64_MAX;
@@ -97,19 +102,28 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
         Net net;
         net.first = px_.size();
         net.movingBegin = movingAt_.size();
-        for (const TNetNodeRec* node = n->FirstNode; node; node = NextTreeNode(node)) {
-            const TPinRec* p = node->Pin;
-            if (!p || !p->Owner || !p->Owner->Placed) continue;
+        uint32_t ordinal = 0;
+        auto take = [&](const TPinRec* p) {
+            const uint32_t at = ordinal++;
+            if (!p || !p->Owner || !p->Owner->Placed) return;
             const bool moving = p->Owner == comp;
             px_.push_back(moving ? int64_t{p->X} - comp->X : p->X);
             py_.push_back(moving ? int64_t{p->Y} - comp->Y : p->Y);
             moves_.push_back(moving ? 1 : 0);
-        }
+            pins_.push_back(p);
+            ordinals_.push_back(at);
+        };
+        if (keep_ && static_cast<size_t>(n->PinCount) >= GridPins)
+            for (const TPinRec* p : WalkOf(n).pins) take(p);
+        else
+            for (const TNetNodeRec* node = n->FirstNode; node; node = NextTreeNode(node)) take(node->Pin);
         net.count = px_.size() - net.first;
         if (net.count < 2) {  // costs nothing
             px_.resize(net.first);
             py_.resize(net.first);
             moves_.resize(net.first);
+            pins_.resize(net.first);
+            ordinals_.resize(net.first);
             continue;
         }
         const size_t f = net.first;
@@ -134,8 +148,9 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
         // pins, moving ones against moving ones, whose distances a move
         // does not change.
         nearest_.resize(px_.size(), None);
+        nearestPin_.resize(px_.size(), -1);
         if (net.count - (movingAt_.size() - net.movingBegin) >= GridPins) {
-            NearestLaterStill(net);
+            NearestLaterStill(net, n);
             for (size_t a = net.movingBegin; a < movingAt_.size(); ++a)
                 for (size_t b = a + 1; b < movingAt_.size(); ++b) {
                     const size_t i = f + movingAt_[a], j = f + movingAt_[b];
@@ -174,9 +189,38 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
     round_ = 0;
 }
 
+void TCornerCosts::SetKeptNearestPins(bool on) {
+    keep_ = on;
+    kept_.clear();
+    walks_.clear();
+}
+
+void TCornerCosts::Forget() {
+    kept_.clear();
+    walks_.clear();
+}
+
+const TCornerCosts::Walk& TCornerCosts::WalkOf(const TNetRec* net) {
+    Walk& w = walks_[net];
+    if (w.version != net->LinksVersion || w.pins.empty()) {
+        w.pins.clear();
+        for (const TNetNodeRec* node = net->FirstNode; node; node = NextTreeNode(node)) w.pins.push_back(node->Pin);
+        w.version = net->LinksVersion;
+    }
+    return w;
+}
+
+// From the table kept for the net when it still holds, else all anew; the
+// table then keeps what this Prepare found.
+void TCornerCosts::NearestLaterStill(const Net& net, const TNetRec* of) {
+    auto it = keep_ ? kept_.find(of) : kept_.end();
+    if (it == kept_.end() || !KeptNearestLaterStill(net, it->second)) AllNearestLaterStill(net);
+    if (keep_) KeepNearestLaterStill(net, kept_[of]);
+}
+
 // Each still pin's nearest later still pin: the pins taken from the last
 // one back, each looked for among those already in the cells.
-void TCornerCosts::NearestLaterStill(const Net& net) {
+void TCornerCosts::AllNearestLaterStill(const Net& net) {
     const size_t f = net.first;
     const Cells g(net.still.x1, net.still.y1, net.still.x2, net.still.y2, net.count);
     std::vector<int32_t> head(static_cast<size_t>(g.nx * g.ny), -1), next(net.count, -1);
@@ -184,20 +228,116 @@ void TCornerCosts::NearestLaterStill(const Net& net) {
         if (moves_[f + i]) continue;
         const int64_t x = px_[f + i], y = py_[f + i];
         const int64_t cx = (x - g.x0) / g.size, cy = (y - g.y0) / g.size;
+        int32_t at = -1;
         nearest_[f + i] = InRings(cx, cy, g.nx, g.ny, g.size, None, [&](size_t c, int64_t& best) {
             for (int32_t j = head[c]; j >= 0; j = next[static_cast<size_t>(j)])
-                best = Least(best, Distance(x, y, px_[f + j], py_[f + j]));
+                if (const int64_t d = Distance(x, y, px_[f + j], py_[f + j]); best == None || d < best) {
+                    best = d;
+                    at = j;
+                }
         });
+        nearestPin_[f + i] = at;
         const size_t c = static_cast<size_t>(cy * g.nx + cx);
         next[i] = head[c];
         head[c] = static_cast<int32_t>(i);
     }
 }
 
+// The table's pins that are still there as it recorded them keep their
+// nearest later pin unless it went, less a nearer one that came; the pins
+// that came or moved, and those whose nearest went, are looked for among
+// every later one. False, with nothing done, when too many are.
+bool TCornerCosts::KeptNearestLaterStill(const Net& net, const NearestTable& t) {
+    const size_t f = net.first;
+    static std::vector<int32_t> row, pinOf;  // pin to the table's row, and back; -1 for none
+    static std::vector<uint32_t> fresh, redo;
+    row.assign(net.count, -1);
+    pinOf.assign(t.pin.size(), -1);
+    size_t r = 0;
+    for (size_t i = 0; i < net.count; ++i) {
+        if (moves_[f + i]) continue;
+        while (r < t.pin.size() && t.ordinal[r] < ordinals_[f + i]) ++r;
+        if (r < t.pin.size() && t.ordinal[r] == ordinals_[f + i] && t.pin[r] == pins_[f + i] && t.x[r] == px_[f + i] &&
+            t.y[r] == py_[f + i]) {
+            row[i] = static_cast<int32_t>(r);
+            pinOf[r] = static_cast<int32_t>(i);
+        }
+    }
+    fresh.clear();
+    redo.clear();
+    for (size_t i = 0; i < net.count; ++i) {
+        if (moves_[f + i]) continue;
+        if (row[i] < 0)
+            fresh.push_back(static_cast<uint32_t>(i));
+        else if (const int32_t p = t.nearestPin[static_cast<size_t>(row[i])];
+                 p >= 0 && pinOf[static_cast<size_t>(p)] < 0)
+            redo.push_back(static_cast<uint32_t>(i));
+    }
+    if (fresh.size() + redo.size() > KeptLimit) return false;
+    auto least = [&](size_t i, int64_t& best, int32_t& at, size_t j) {
+        if (const int64_t d = Distance(px_[f + i], py_[f + i], px_[f + j], py_[f + j]); best == None || d < best) {
+            best = d;
+            at = static_cast<int32_t>(j);
+        }
+    };
+    for (size_t i = 0; i < net.count; ++i) {
+        if (moves_[f + i] || row[i] < 0) continue;
+        const size_t k = static_cast<size_t>(row[i]);
+        const int32_t p = t.nearestPin[k];
+        if (p >= 0 && pinOf[static_cast<size_t>(p)] < 0) continue;  // redone below
+        int64_t best = t.nearest[k];
+        int32_t at = p >= 0 ? pinOf[static_cast<size_t>(p)] : -1;
+        for (auto j = std::upper_bound(fresh.begin(), fresh.end(), static_cast<uint32_t>(i)); j != fresh.end(); ++j)
+            least(i, best, at, *j);
+        nearest_[f + i] = best;
+        nearestPin_[f + i] = at;
+    }
+    for (const std::vector<uint32_t>* list : {&fresh, &redo})
+        for (uint32_t i : *list) {
+            int64_t best = None;
+            int32_t at = -1;
+            for (size_t j = i + 1; j < net.count; ++j)
+                if (!moves_[f + j]) least(i, best, at, j);
+            nearest_[f + i] = best;
+            nearestPin_[f + i] = at;
+        }
+    return true;
+}
+
+void TCornerCosts::KeepNearestLaterStill(const Net& net, NearestTable& t) const {
+    const size_t f = net.first;
+    static std::vector<int32_t> row;
+    row.assign(net.count, -1);
+    t.pin.clear();
+    t.ordinal.clear();
+    t.x.clear();
+    t.y.clear();
+    t.nearest.clear();
+    t.nearestPin.clear();
+    for (size_t i = 0; i < net.count; ++i) {
+        if (moves_[f + i]) continue;
+        row[i] = static_cast<int32_t>(t.pin.size());
+        t.pin.push_back(pins_[f + i]);
+        t.ordinal.push_back(ordinals_[f + i]);
+        t.x.push_back(px_[f + i]);
+        t.y.push_back(py_[f + i]);
+        t.nearest.push_back(nearest_[f + i]);
+        t.nearestPin.push_back(nearestPin_[f + i]);
+    }
+    for (int32_t& p : t.nearestPin)
+        if (p >= 0) p = row[static_cast<size_t>(p)];
+}
+
 void TCornerCosts::BuildGrid(Net& net) {
     const size_t f = net.first;
     const size_t end = std::min(net.lastMoving + 1, net.count - 1);
-    Grid g;
+    // The grids of earlier Prepares lend their room.
+    if (gridsUsed_ == grids_.size()) grids_.emplace_back();
+    Grid& g = grids_[gridsUsed_];
+    g.open.clear();
+    g.wide.clear();
+    g.balls.clear();
+    g.fixed = 0;
     const Cells cells0(net.still.x1, net.still.y1, net.still.x2, net.still.y2,
                        net.count - (net.movingEnd - net.movingBegin));
     g.size = cells0.size;
@@ -216,7 +356,8 @@ void TCornerCosts::BuildGrid(Net& net) {
             cover(i, [&](size_t c) { ++start[c + 1]; });
         for (size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
         items.assign(start[cells], 0);
-        std::vector<uint32_t> next(start.begin(), start.end() - 1);
+        static std::vector<uint32_t> next;
+        next.assign(start.begin(), start.end() - 1);
         for (size_t i = 0; i < net.count; ++i)
             cover(i, [&](size_t c) { items[next[c]++] = static_cast<uint32_t>(i); });
     };
@@ -249,8 +390,7 @@ void TCornerCosts::BuildGrid(Net& net) {
         for (int64_t y = y1; y <= y2; ++y)
             for (int64_t x = x1; x <= x2; ++x) add(static_cast<size_t>(y * g.nx + x));
     });
-    net.grid = static_cast<int>(grids_.size());
-    grids_.push_back(std::move(g));
+    net.grid = static_cast<int>(gridsUsed_++);
 }
 
 int64_t TCornerCosts::Cost(int32_t x, int32_t y) const {

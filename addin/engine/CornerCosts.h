@@ -21,18 +21,39 @@
 //   position looks only at the pins near the component's pins: those whose
 //   nearest later pin is farther than a moving pin, and the nearest later
 //   ones of the moving pins. The sums are the same.
+// - The nearest later pins of such a net are kept from one Prepare to the
+//   next and worked out again only for the pins that came, moved or lost
+//   their nearest later pin since (the components moved, changed their
+//   Placed flag, or are the one under search); the kept table is the one of
+//   the pins as it recorded them, so it needs no report to stay true. With
+//   SetKeptNearestPins off every Prepare works them all out (tests). The
+//   walk of such a net's nodes is kept too, as long as no node's links
+//   changed (the net's LinksVersion).
 #pragma once
 
 #include "addin/model/Records.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace tarnvell {
 
+// The pins that do not move of a large net at its last Prepare, with their
+// nearest later pins among them.
+struct NearestTable {
+    std::vector<const TPinRec*> pin;
+    std::vector<uint32_t> ordinal;
+    std::vector<int64_t> x, y, nearest;  // nearest: -1 for none
+    std::vector<int32_t> nearestPin;     // into the table; -1 for none
+};
+
 class TCornerCosts {
 public:
     void Prepare(const TCompRec* comp);
+    void SetKeptNearestPins(bool on);
+    // Drops the kept tables (the board is released).
+    void Forget();
     int64_t Cost(int32_t x, int32_t y) const;
     int64_t LowerBound(int64_t x1, int64_t y1, int64_t x2, int64_t y2) const;
 
@@ -73,7 +94,10 @@ private:
     // The least distance from q to a pin that does not move after pin i
     // (relative), or best when none is nearer.
     int64_t NearestStillAfter(const Net& net, size_t i, int64_t qx, int64_t qy, int64_t best) const;
-    void NearestLaterStill(const Net& net);
+    void NearestLaterStill(const Net& net, const TNetRec* of);
+    void AllNearestLaterStill(const Net& net);
+    bool KeptNearestLaterStill(const Net& net, const NearestTable& kept);
+    void KeepNearestLaterStill(const Net& net, NearestTable& table) const;
     void BuildGrid(Net& net);
     int64_t NetCostWrapped(const Net& net, int32_t x, int32_t y) const;
 
@@ -84,7 +108,22 @@ private:
     std::vector<int64_t> nearest_;  // nearest later pin of the same kind; -1 for none
     std::vector<Box> stillAfter_;   // of the pins after, that do not move (for moving pins)
     std::vector<uint8_t> anyStillAfter_;
-    std::vector<Grid> grids_;
+    std::vector<Grid> grids_;  // the first gridsUsed_ belong to this Prepare
+    size_t gridsUsed_ = 0;
+    // The pins' records and their places in their net's walk.
+    std::vector<const TPinRec*> pins_;
+    std::vector<uint32_t> ordinals_;
+    std::vector<int32_t> nearestPin_;  // relative; -1 for none
+    std::unordered_map<const TNetRec*, NearestTable> kept_;
+    // The pins of a large net's nodes in walk order (none for a node
+    // without one), as the links were at that version.
+    struct Walk {
+        uint32_t version = 0;
+        std::vector<const TPinRec*> pins;
+    };
+    const Walk& WalkOf(const TNetRec* net);
+    std::unordered_map<const TNetRec*, Walk> walks_;
+    bool keep_ = true;
     // Scratch of a position: per pin, the least distance found this round.
     mutable std::vector<uint32_t> stamp_;
     mutable std::vector<int64_t> least_;

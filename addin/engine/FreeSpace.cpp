@@ -4,6 +4,7 @@
 #include "addin/engine/EngineHooks.h"
 #include "addin/engine/MemoryClusters.h"
 #include "addin/model/CongestionGrid.h"
+#include "addin/model/FreeSiteCache.h"
 #include "addin/model/Geometry.h"
 #include "addin/model/Legality.h"
 #include "addin/model/ModelState.h"
@@ -22,8 +23,12 @@ bool incremental = true;
 
 int32_t Wrap(int64_t v) { return static_cast<int32_t>(v); }
 
+// The costs keep tables of the board's large nets from search to search;
+// they go with the board.
 TCornerCosts& Costs() {
     static TCornerCosts costs;
+    static const bool registered = (AddBoardReleasedHandler([] { Costs().Forget(); }), true);
+    (void)registered;
     return costs;
 }
 
@@ -101,8 +106,9 @@ void SeedWithOldPlace(TFreeSpaceSearch& s) {
 }
 
 // C at the origin with the rotation and side it will take, its test
-// rectangle, and every fitting site tried.
-void SearchSites(TFreeSpaceSearch& s, int32_t margin, bool allSmd) {
+// rectangle, and every fitting site tried: those of the view, read in
+// place, or else the search's list.
+void SearchSites(TFreeSpaceSearch& s, int32_t margin, bool allSmd, const TFreeSiteView* view) {
     TCompRec* c = s.Comp;
     c->Placed = 1;
     PlaceComponent(c, 0, 0, GetCompDirectionAngle(c), PrefersBottom(c));
@@ -132,10 +138,14 @@ void SearchSites(TFreeSpaceSearch& s, int32_t margin, bool allSmd) {
     if (incremental) Costs().Prepare(c);
     if (s.Seeded) SeedWithOldPlace(s);
     const int32_t layerMode = GetCompLayerMode(c);
-    for (const TFreeSiteRec& site : s.Sites) {
+    auto tryOne = [&](const TFreeSiteRec& site) {
         s.Site = &site;
         TryFreeSite(s, layerMode, allSmd);
-    }
+    };
+    if (view)
+        view->ForEach(tryOne);
+    else
+        for (const TFreeSiteRec& site : s.Sites) tryOne(site);
     s.Site = nullptr;
     s.Sites.clear();
 }
@@ -167,8 +177,17 @@ void PlaceInFreeSpace(TFreeSpaceSearch& s, int32_t margin, bool asCluster, const
     s.Sites.clear();
     const bool allSmd = c->Footprint && c->Footprint->AllSmd;
     const int32_t side = !allSmd ? SideBoth : PrefersBottom(c) ? SideBottom : SideTop;
-    FindFreeSites(s.Sites, comps, side, margin);
-    if (s.Sites.size() < 2 && &comps != CompList) {
+    // Over CompList the kept sites are read where the cache holds them; an
+    // empty answer takes the list, with the whole board when nothing stands
+    // on the side, as FindFreeSites gives it.
+    TFreeSiteView view;
+    const bool cached = &comps == CompList && CachedFreeSites(view, side, margin);
+    const bool inPlace = cached && view.Reported > 0;
+    if (!cached)
+        FindFreeSites(s.Sites, comps, side, margin);
+    else if (!inPlace && view.Standing == 0)
+        s.Sites.push_back(TFreeSiteRec{BoardRect, side});
+    if (!inPlace && s.Sites.size() < 2 && &comps != CompList) {
         s.Sites.clear();
         return;
     }
@@ -193,9 +212,9 @@ void PlaceInFreeSpace(TFreeSpaceSearch& s, int32_t margin, bool asCluster, const
     ChangeCompPlacement(
         c,
         [&](TCompRec*) {
-            SearchSites(s, margin, allSmd);
+            SearchSites(s, margin, allSmd, inPlace ? &view : nullptr);
             for (size_t k = members.size(); k-- > 0;)
-                if (members[k] != c) members[k]->Placed = membersPlaced[k];
+                if (members[k] != c) SetCompPlaced(members[k], membersPlaced[k]);
             const bool stays = s.Seeded && s.BestX == MoveStartX && s.BestY == MoveStartY;
             if (s.Recorded && !s.Cluster && !stays) {
                 MoveToBestCorner(s);
@@ -240,6 +259,8 @@ void PlaceInFreeSpace(TFreeSpaceSearch& s, int32_t margin, bool asCluster, const
 bool InPlaceOrder(const TCompRec* comp) { return PlaceQueue && PlaceQueue->IndexOf(comp) >= 0; }
 
 void SetIncrementalCornerCosts(bool on) { incremental = on; }
+
+void SetKeptCornerCostTables(bool on) { Costs().SetKeptNearestPins(on); }
 
 bool IncrementalCornerCosts() { return incremental; }
 

@@ -82,5 +82,8 @@ bool InPlaceOrder(const TCompRec* comp);
 // CompWireLength, and every site is costed (tests compare the two).
 void SetIncrementalCornerCosts(bool on);
 bool IncrementalCornerCosts();
+// Off: the incremental costs work out the nearest pins of every large net
+// anew at every search instead of keeping them (tests compare the two).
+void SetKeptCornerCostTables(bool on);
 
 }  // namespace tarnvell

@@ -70,9 +70,9 @@ TShift FindShift(const TCompRec* c, int32_t a) {
 // placement does not change.
 TShift ShiftOffBoard(TCompRec* c, int32_t a) {
     const uint8_t placed = c->Placed;
-    c->Placed = 0;
+    SetCompPlaced(c, 0);
     TShift shift = FindShift(c, a);
-    c->Placed = placed;
+    SetCompPlaced(c, placed);
     return shift;
 }
 

@@ -1,5 +1,6 @@
 #include "addin/model/CompIndex.h"
 
+#include "addin/model/CompChanges.h"
 #include "addin/model/ModelState.h"
 
 #include <algorithm>
@@ -177,7 +178,10 @@ void CompsNearEither(const TRectangle& a, const TRectangle& b, std::vector<TComp
     Near(rects, 2, out);
 }
 
-void CompRectChanged(const TCompRec* comp) { Index().Moved(comp); }
+void CompRectChanged(const TCompRec* comp) {
+    Index().Moved(comp);
+    NoteCompChanged(comp);
+}
 
 void InvalidateCompIndex() { Index().Invalidate(); }
 

@@ -1,5 +1,6 @@
 #include "addin/model/CongestionGrid.h"
 
+#include "addin/model/CompChanges.h"
 #include "addin/model/Geometry.h"
 #include "addin/model/Legality.h"
 #include "addin/model/ModelState.h"
@@ -253,6 +254,7 @@ void ChangeCompPlacement(TCompRec* comp, const std::function<void(TCompRec*)>& c
     }
     if (live) AddCompToCongestion(comp, -1);
     change(comp);
+    NoteCompChanged(comp);
     if (rebuildNets) RebuildCompNets(comp);
     if (live) AddCompToCongestion(comp, +1);
 }

@@ -1,13 +1,16 @@
 #include "addin/model/FreeSiteCache.h"
 
+#include "addin/model/CompChanges.h"
 #include "addin/model/FreeSitePass.h"
 #include "addin/model/Legality.h"
 #include "addin/model/ModelState.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <unordered_map>
 
 namespace tarnvell {
 
@@ -30,7 +33,9 @@ bool Ordered(const TRectangle& r) { return r.x1 <= r.x2 && r.y1 <= r.y2; }
 // Beyond this many changed components it is cheaper to recompute every site
 // than to look for the ones a change reaches.
 constexpr size_t ScanLimit = 128;
-constexpr size_t KeptCaches = 6;
+// The automatic placement asks for two or three sides and margins in turn;
+// each cache holds a copy of every component's sites and their regions.
+constexpr size_t KeptCaches = 3;
 
 constexpr uint8_t FromStart = 0x0F;     // a bit an edge
 constexpr uint8_t FromWidened = 0xF0;  // a bit an edge, shifted by 4
@@ -150,10 +155,10 @@ struct Site {
 // What a component was at the last call, and its four sites.
 struct Entry {
     TRectangle Rect;
-    TRectangle Grown;  // Rect grown by Extra: what it blocks
     int32_t Extra = 0;
     uint8_t Active = 0;  // placed and occupies the side
     uint8_t Dirty = 0;
+    uint8_t Wide = 0;  // a bit an edge: its site is reported
     Site Sites[4];
 };
 
@@ -166,9 +171,19 @@ struct Cache {
     std::vector<TRectangle> KeepOuts;
     std::vector<Entry> Entries;
     // Each entry's four sites and whether it is active, side by side for
-    // the copy every call makes of them.
-    std::vector<TRectangle> Found;
+    // the search that reads them in place; the sites reported.
+    std::vector<TFreeSiteRec> Found;
+    // Each entry's Rect grown by its Extra, what it blocks, side by side for
+    // the passes that walk them.
+    std::vector<TRectangle> Grown;
     std::vector<uint8_t> Live;
+    size_t Reported = 0;
+    size_t LiveCount = 0;
+    // The reports of changes read up to here, under these rules; a cache
+    // made from another or not yet primed compares every component.
+    uint64_t ReportsRead = 0;
+    uint64_t Rules = 0;
+    bool CompareAll = true;
     Grid Obstacles;  // component indices by their grown rectangles
     Grid Regions;    // site ids (4 x index + edge) by the regions a change must meet
     std::vector<uint32_t> Seen;
@@ -176,7 +191,11 @@ struct Cache {
 };
 
 bool enabled = true;
+bool reports = true;
+bool checked = false;
 uint64_t clock = 0;
+std::unordered_map<const TCompRec*, int> ordinals;  // CompList's, as last seen
+const vcl::TList* ordinalsOf = nullptr;
 TFreeSiteCacheStats stats;
 
 std::vector<std::unique_ptr<Cache>>& Caches() {
@@ -196,6 +215,7 @@ Cache& CacheFor(int32_t side, int32_t margin) {
         if (c->Side == side && c->Primed && (!donor || c->Used > donor->Used)) donor = c.get();
     }
     auto fresh = donor ? std::make_unique<Cache>(*donor) : std::make_unique<Cache>();
+    fresh->CompareAll = true;
     if (caches.size() < KeptCaches) {
         caches.push_back(std::move(fresh));
     } else {
@@ -203,16 +223,31 @@ Cache& CacheFor(int32_t side, int32_t margin) {
         std::rotate(oldest, oldest + 1, caches.end());
         caches.back() = std::move(fresh);
     }
-    caches.back()->Side = side;
-    caches.back()->Margin = margin;
-    return *caches.back();
+    Cache& made = *caches.back();
+    made.Side = side;
+    made.Margin = margin;
+    // The sites reported under the donor's margin, counted again under this one.
+    made.Reported = 0;
+    for (size_t i = 0; i < made.Entries.size(); ++i) {
+        Entry& e = made.Entries[i];
+        e.Wide = 0;
+        for (int k = 0; k < 4; ++k)
+            if (freesite::WideEnough(made.Found[4 * i + static_cast<size_t>(k)].Rect, margin))
+                e.Wide = static_cast<uint8_t>(e.Wide | (1u << k));
+        if (e.Active) made.Reported += static_cast<size_t>(std::popcount(e.Wide));
+    }
+    return made;
 }
 
 void Drop(Cache& cache) {
     cache.Primed = false;
     cache.Entries.clear();
     cache.Found.clear();
+    cache.Grown.clear();
     cache.Live.clear();
+    cache.Reported = 0;
+    cache.LiveCount = 0;
+    cache.CompareAll = true;
     cache.KeepOuts.clear();
     cache.Obstacles.Clear();
     cache.Regions.Clear();
@@ -235,13 +270,17 @@ bool MatchBoard(Cache& cache) {
     cache.Board = BoardRect;
     for (TObstacleRec* o : Items<TObstacleRec>(KeepOutList)) cache.KeepOuts.push_back(o->Rect);
     cache.Entries.assign(static_cast<size_t>(n), Entry{});
-    cache.Found.assign(4 * static_cast<size_t>(n), TRectangle{});
+    cache.Found.assign(4 * static_cast<size_t>(n), TFreeSiteRec{TRectangle{}, cache.Side});
+    cache.Grown.assign(static_cast<size_t>(n), TRectangle{});
     cache.Live.assign(static_cast<size_t>(n), 0);
+    cache.Reported = 0;
+    cache.LiveCount = 0;
     cache.Seen.assign(static_cast<size_t>(n), 0);
     cache.Round = 0;
     const int count = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(n))), 1, 256);
     cache.Obstacles.Reset(BoardRect, count);
-    cache.Regions.Reset(BoardRect, count);
+    // Regions span many cells; coarser cells keep each in fewer lists.
+    cache.Regions.Reset(BoardRect, std::max(1, count / 2));
     return true;
 }
 
@@ -299,6 +338,29 @@ int CutSideOf(const TRectangle& r, const TRectangle& c, int edge, bool keepOut) 
     return 0;
 }
 
+// Whether edge k of e is reported, kept in Reported while e is active.
+void SetWide(Cache& cache, Entry& e, int k, bool wide) {
+    const uint8_t bit = static_cast<uint8_t>(1u << k);
+    if (((e.Wide & bit) != 0) == wide) return;
+    e.Wide = static_cast<uint8_t>(wide ? e.Wide | bit : e.Wide & ~bit);
+    if (e.Active) wide ? ++cache.Reported : --cache.Reported;
+}
+
+void SetActive(Cache& cache, int i, bool active) {
+    Entry& e = cache.Entries[static_cast<size_t>(i)];
+    const size_t wide = static_cast<size_t>(std::popcount(e.Wide));
+    if (e.Active && !active) {
+        cache.Reported -= wide;
+        --cache.LiveCount;
+    }
+    if (!e.Active && active) {
+        cache.Reported += wide;
+        ++cache.LiveCount;
+    }
+    e.Active = active ? 1 : 0;
+    cache.Live[static_cast<size_t>(i)] = e.Active;
+}
+
 class Recomputer {
 public:
     Recomputer(Cache& cache, int i) : cache_(cache), i_(i), e_(cache.Entries[static_cast<size_t>(i)]) {}
@@ -318,7 +380,8 @@ public:
                 continue;
             }
             WidthPass(s, k);
-            cache_.Found[4 * static_cast<size_t>(i_) + static_cast<size_t>(k)] = s.T.Site;
+            cache_.Found[4 * static_cast<size_t>(i_) + static_cast<size_t>(k)].Rect = s.T.Site;
+            SetWide(cache_, e_, k, freesite::WideEnough(s.T.Site, cache_.Margin));
             Register(cache_, i_, k);
         }
         e_.Dirty = 0;
@@ -391,7 +454,7 @@ private:
             uint32_t& seen = cache_.Seen[static_cast<size_t>(j)];
             if (seen == round || j == i_) return;
             seen = round;
-            const TRectangle& g = cache_.Entries[static_cast<size_t>(j)].Grown;
+            const TRectangle& g = cache_.Grown[static_cast<size_t>(j)];
             if (g.x2 < box.x1 || box.x2 < g.x1 || g.y2 < box.y1 || box.y2 < g.y1) return;
             ids.push_back(j);
         });
@@ -401,7 +464,7 @@ private:
 
     auto Each(const std::vector<int>& ids) {
         return [this, &ids](const TRectangle&, auto&& visit) {
-            for (int j : ids) visit(cache_.Entries[static_cast<size_t>(j)].Grown);
+            for (int j : ids) visit(cache_.Grown[static_cast<size_t>(j)]);
         };
     }
 
@@ -435,7 +498,7 @@ private:
                 if (!Meets(r, opened)) return;
                 if (const int64_t a = NearOf(r, y, sign); a > result) beyond.push_back(a);
             };
-            for (int j : ids) note(cache_.Entries[static_cast<size_t>(j)].Grown);
+            for (int j : ids) note(cache_.Grown[static_cast<size_t>(j)]);
             for (const TRectangle& o : cache_.KeepOuts) note(o);
             const int64_t t = Horizon(result, beyond);
             if (full || t + 1 <= limit) {
@@ -480,7 +543,7 @@ private:
                     if (const int64_t a = NearOf(r, across, 1); a > high) highs.push_back(a);
                 }
             };
-            for (int j : ids) note(cache_.Entries[static_cast<size_t>(j)].Grown, false);
+            for (int j : ids) note(cache_.Grown[static_cast<size_t>(j)], false);
             for (const TRectangle& o : cache_.KeepOuts) note(o, true);
             const int64_t tLo = Horizon(low, lows), tHi = Horizon(high, highs);
             const bool okLo = fullLo || tLo + 1 <= reachLo - cLo, okHi = fullHi || tHi + 1 <= cHi + reachHi;
@@ -501,107 +564,222 @@ private:
 };
 
 void Insert(Cache& cache, int i) {
-    Entry& e = cache.Entries[static_cast<size_t>(i)];
-    cache.Obstacles.Insert(i, cache.Obstacles.Of(Hull(e.Grown)));
+    cache.Obstacles.Insert(i, cache.Obstacles.Of(Hull(cache.Grown[static_cast<size_t>(i)])));
 }
 
 void Remove(Cache& cache, int i) { cache.Obstacles.Remove(i); }
 
 }  // namespace
 
-bool AppendCachedFreeSites(std::vector<TFreeSiteRec>& sites, int32_t side, int32_t margin) {
-    if (!enabled || !CompList) return false;
+namespace {
+
+// What changed since the last call: the components themselves, and the
+// rectangles they blocked before and block now.
+class Refresh {
+public:
+    Refresh(Cache& cache, int32_t side, int32_t margin)
+        : cache_(cache),
+          side_(side),
+          margin_(margin),
+          // The direct form looks for obstacles this far around a rectangle;
+          // one that reached further would be seen here and missed there.
+          reach_(std::max<int64_t>(int64_t{MaxCompClearance()} - margin, 0)),
+          n_(CompList->Count()) {
+        blocked_.clear();
+        dirty_.clear();
+    }
+
+    // False when the cache cannot vouch for the sites (it is dropped).
+    bool Run() {
+        const bool compareAll = cache_.CompareAll || !reports || cache_.Rules != RulesGeneration();
+        if (compareAll ? !CompareEvery() : !CompareReported()) {
+            Drop(cache_);
+            return false;
+        }
+        if (!compareAll && checked) CountUnreported();
+        RecomputeReached();
+        cache_.Primed = true;
+        cache_.CompareAll = false;
+        cache_.ReportsRead = CompChangesEnd();
+        cache_.Rules = RulesGeneration();
+        return true;
+    }
+
+private:
+    bool CompareEvery() {
+        for (int i = 0; i < n_; ++i)
+            if (!Compare(i)) return false;
+        return true;
+    }
+
+    // The components reported since the last call, in CompList order as
+    // CompareEvery takes them; false when the reports are no longer kept.
+    bool CompareReported() {
+        static std::vector<int> ids;
+        ids.clear();
+        const bool kept = ForEachCompChangeSince(cache_.ReportsRead, [&](const TCompRec* c) {
+            if (const int i = OrdinalOf(c); i >= 0) ids.push_back(i);
+        });
+        if (!kept) return CompareEvery();
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        for (int i : ids)
+            if (!Compare(i)) return false;
+        return true;
+    }
+
+    // Where c stands in CompList, -1 when it is not there.
+    // The places are taken afresh for another list or count, or when one
+    // proves stale; a component they do not hold is not in the list.
+    int OrdinalOf(const TCompRec* c) {
+        if (ordinalsOf != CompList || static_cast<int>(ordinals.size()) != n_) TakeOrdinals();
+        auto it = ordinals.find(c);
+        if (it != ordinals.end() && CompList->At<TCompRec>(it->second) != c) {
+            TakeOrdinals();
+            it = ordinals.find(c);
+        }
+        return it == ordinals.end() ? -1 : it->second;
+    }
+
+    void TakeOrdinals() {
+        ordinals.clear();
+        for (int i = 0; i < n_; ++i) ordinals.emplace(CompList->At<TCompRec>(i), i);
+        ordinalsOf = CompList;
+    }
+
+    // What the entry would become: unchanged, or not active, or this.
+    bool Changed(int i, const TCompRec* c, int32_t& extra) const {
+        const Entry& e = cache_.Entries[static_cast<size_t>(i)];
+        if (!c->Placed || !CompOccupies(c, side_)) return e.Active;
+        extra = ExtraClearance(c, margin_);
+        return !(e.Active && e.Rect == c->Rect && e.Extra == extra);
+    }
+
+    bool Compare(int i) {
+        const TCompRec* c = CompList->At<TCompRec>(i);
+        Entry& e = cache_.Entries[static_cast<size_t>(i)];
+        TRectangle& grown = cache_.Grown[static_cast<size_t>(i)];
+        int32_t extra = 0;
+        if (!Changed(i, c, extra)) return true;
+        if (!c->Placed || !CompOccupies(c, side_)) {
+            blocked_.push_back(grown);
+            Remove(cache_, i);
+            Recomputer::Unregister(cache_, i);
+            SetActive(cache_, i, false);
+            ++changed_;
+            return true;
+        }
+        if (!Ordered(c->Rect) || !InBounds(c->Rect) || !InBounds(extra) || extra > reach_) return false;
+        if (e.Active) {
+            blocked_.push_back(grown);
+            Remove(cache_, i);
+        }
+        SetActive(cache_, i, true);
+        e.Rect = c->Rect;
+        e.Extra = extra;
+        grown = GrowRect(c->Rect, extra);
+        e.Dirty = FromStart | FromWidened;
+        dirty_.push_back(i);
+        Insert(cache_, i);
+        blocked_.push_back(grown);
+        ++changed_;
+        return true;
+    }
+
+    // The checked form: every component that differs from what the cache
+    // holds after the reports was changed without a report.
+    void CountUnreported() {
+        for (int i = 0; i < n_; ++i) {
+            int32_t extra = 0;
+            if (Changed(i, CompList->At<TCompRec>(i), extra)) ++stats.Unreported;
+        }
+    }
+
+    // The kept sites that a changed obstacle can move, before or after:
+    // those whose regions it meets, as the regions' grid finds them.
+    void RecomputeReached() {
+        const bool all =
+            !cache_.Primed || changed_ > std::max<size_t>(ScanLimit, static_cast<size_t>(n_) / 4);
+        if (all) {
+            ++stats.FullRecomputes;
+            dirty_.clear();
+            for (int i = 0; i < n_; ++i)
+                if (Entry& e = cache_.Entries[static_cast<size_t>(i)]; e.Active) {
+                    e.Dirty |= FromStart;
+                    dirty_.push_back(i);
+                }
+        } else {
+            for (const TRectangle& b : blocked_)
+                cache_.Regions.ForEach(cache_.Regions.Of(Hull(b)), [&](int id) {
+                    Entry& e = cache_.Entries[static_cast<size_t>(id / 4)];
+                    const int k = id % 4;
+                    if (!e.Active || (e.Dirty & (1u << k))) return;
+                    const uint8_t reach = Recomputer::Reach(e, k, b);
+                    if (reach && !e.Dirty) dirty_.push_back(id / 4);
+                    e.Dirty |= reach;
+                });
+        }
+        for (int i : dirty_)
+            if (cache_.Entries[static_cast<size_t>(i)].Dirty) Recomputer(cache_, i).Run();
+    }
+
+    Cache& cache_;
+    const int32_t side_, margin_;
+    const int64_t reach_;
+    const int n_;
+    size_t changed_ = 0;
+    static inline std::vector<TRectangle> blocked_;
+    static inline std::vector<int> dirty_;  // entries to recompute, some more than once
+};
+
+// The refreshed cache of the side and margin, or none.
+Cache* Refreshed(int32_t side, int32_t margin) {
+    if (!enabled || !CompList) return nullptr;
     Cache& cache = CacheFor(side, margin);
     cache.Used = ++clock;
     if (!InBounds(margin) || !MatchBoard(cache)) {
         Drop(cache);
-        return false;
+        return nullptr;
     }
-
-    // What changed since the last call: the components themselves, and the
-    // rectangles they blocked before and block now.
-    static std::vector<TRectangle> blocked;
-    static std::vector<int> dirty;  // entries to recompute, some more than once
-    blocked.clear();
-    dirty.clear();
-    // The direct form looks for obstacles this far around a rectangle; one
-    // that reached further would be seen here and missed there.
-    const int64_t reach = std::max<int64_t>(int64_t{MaxCompClearance()} - margin, 0);
-    size_t changed = 0;
-    const int n = CompList->Count();
-    for (int i = 0; i < n; ++i) {
-        const TCompRec* c = CompList->At<TCompRec>(i);
-        Entry& e = cache.Entries[static_cast<size_t>(i)];
-        if (!c->Placed || !CompOccupies(c, side)) {
-            if (e.Active) {
-                blocked.push_back(e.Grown);
-                Remove(cache, i);
-                Recomputer::Unregister(cache, i);
-                e.Active = 0;
-                cache.Live[static_cast<size_t>(i)] = 0;
-                ++changed;
-            }
-            continue;
-        }
-        const int32_t extra = ExtraClearance(c, margin);
-        if (!Ordered(c->Rect) || !InBounds(c->Rect) || !InBounds(extra) || extra > reach) {
-            Drop(cache);
-            return false;
-        }
-        if (e.Active && e.Rect == c->Rect && e.Extra == extra) continue;
-        if (e.Active) {
-            blocked.push_back(e.Grown);
-            Remove(cache, i);
-        }
-        e.Active = 1;
-        cache.Live[static_cast<size_t>(i)] = 1;
-        e.Rect = c->Rect;
-        e.Extra = extra;
-        e.Grown = GrowRect(c->Rect, extra);
-        e.Dirty = FromStart | FromWidened;
-        dirty.push_back(i);
-        Insert(cache, i);
-        blocked.push_back(e.Grown);
-        ++changed;
-    }
-
-    // The kept sites that a changed obstacle can move, before or after: those
-    // whose regions it meets, as the regions' grid finds them.
-    const bool all = !cache.Primed || changed > std::max<size_t>(ScanLimit, static_cast<size_t>(n) / 4);
-    if (all) ++stats.FullRecomputes;
-    if (all) {
-        dirty.clear();
-        for (int i = 0; i < n; ++i)
-            if (Entry& e = cache.Entries[static_cast<size_t>(i)]; e.Active) {
-                e.Dirty |= FromStart;
-                dirty.push_back(i);
-            }
-    } else {
-        for (const TRectangle& b : blocked)
-            cache.Regions.ForEach(cache.Regions.Of(Hull(b)), [&](int id) {
-                Entry& e = cache.Entries[static_cast<size_t>(id / 4)];
-                const int k = id % 4;
-                if (!e.Active || (e.Dirty & (1u << k))) return;
-                const uint8_t reach = Recomputer::Reach(e, k, b);
-                if (reach && !e.Dirty) dirty.push_back(id / 4);
-                e.Dirty |= reach;
-            });
-    }
-
-    for (int i : dirty)
-        if (cache.Entries[static_cast<size_t>(i)].Dirty) Recomputer(cache, i).Run();
-    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
-        if (!cache.Live[i]) continue;
-        stats.Edges += 4;
-        for (size_t k = 4 * i; k < 4 * i + 4; ++k)
-            if (freesite::WideEnough(cache.Found[k], margin)) sites.push_back(TFreeSiteRec{cache.Found[k], side});
-    }
-    cache.Primed = true;
+    if (!Refresh(cache, side, margin).Run()) return nullptr;
     ++stats.Calls;
+    stats.Edges += 4 * cache.LiveCount;
+    return &cache;
+}
+
+}  // namespace
+
+bool AppendCachedFreeSites(std::vector<TFreeSiteRec>& sites, int32_t side, int32_t margin) {
+    TFreeSiteView view;
+    if (!CachedFreeSites(view, side, margin)) return false;
+    view.ForEach([&](const TFreeSiteRec& site) { sites.push_back(site); });
     return true;
 }
 
-void InvalidateFreeSiteCache() { Caches().clear(); }
+bool CachedFreeSites(TFreeSiteView& view, int32_t side, int32_t margin) {
+    const Cache* cache = Refreshed(side, margin);
+    if (!cache) return false;
+    view.Found = cache->Found.data();
+    view.Live = cache->Live.data();
+    view.Count = cache->Live.size();
+    view.Reported = cache->Reported;
+    view.Standing = cache->LiveCount;
+    view.Margin = margin;
+    return true;
+}
+
+void InvalidateFreeSiteCache() {
+    Caches().clear();
+    ordinals.clear();
+    ordinalsOf = nullptr;
+}
+
+void SetFreeSiteChangeReports(bool on) {
+    reports = on;
+    InvalidateFreeSiteCache();
+}
+
+void SetFreeSiteReportsChecked(bool on) { checked = on; }
 
 void SetFreeSiteCacheEnabled(bool on) {
     enabled = on;

@@ -11,12 +11,15 @@
 //   cannot vouch for that (the cache is off, or a Rect is unordered or lies
 //   so far out that the passes' sums could leave 32 bits), and the caller
 //   takes the direct form.
-// - Nothing has to report a change: each call compares, component by
-//   component, whether it is placed and occupies the side, its Rect and its
-//   extra clearance for the margin, and the board (BoardRect, the keep-out
-//   rectangles, the largest clearance, the number of components) with what
-//   the previous call with the same side and margin saw. A change of the
-//   board drops what that side and margin kept.
+// - Each call compares, for the components reported changed since the
+//   previous call with the same side and margin (CompChanges.h), whether it
+//   is placed and occupies the side, its Rect and its extra clearance for
+//   the margin with what that call saw; and the board (BoardRect, the
+//   keep-out rectangles, the largest clearance, the number of components).
+//   A change of the board drops what that side and margin kept. A call
+//   under new rules, the first of a side and margin, or one whose reports
+//   are no longer kept compares every component, as every call does with
+//   the reports off (the checked form).
 // - Each site of a component (above, below, left, right) is the result of
 //   the passes of FreeSitePass.h over the obstacles that strictly overlap its
 //   start rectangle (depth pass) or its widened rectangle (width pass),
@@ -31,12 +34,13 @@
 //   that one within a side's horizon; any other site is kept as it was. The
 //   obstacles come from a grid of the placed components of the side, the
 //   sites a change reaches from a grid of the regions within their horizons.
-// - The few sides and margins used last are kept; a margin not kept starts
+// - The three sides and margins used last are kept; a margin not kept starts
 //   from the cache of the same side used last (the margin moves sites only
 //   through the extra clearances that the call compares). Releasing the
 //   board drops them all.
 #pragma once
 
+#include "addin/model/FreeSitePass.h"
 #include "addin/model/Records.h"
 
 #include <cstdint>
@@ -45,10 +49,37 @@
 namespace tarnvell {
 
 bool AppendCachedFreeSites(std::vector<TFreeSiteRec>& sites, int32_t side, int32_t margin);
+
+// The same sites read where the cache keeps them, valid until the next call
+// of either or a change of the board: ForEach visits what
+// AppendCachedFreeSites appends, in its order; Reported counts them, and
+// Standing the components placed on the side.
+struct TFreeSiteView {
+    const TFreeSiteRec* Found = nullptr;  // four a component
+    const uint8_t* Live = nullptr;        // a component
+    size_t Count = 0;                     // components
+    size_t Reported = 0;
+    size_t Standing = 0;
+    int32_t Margin = 0;
+
+    template <class Visit>
+    void ForEach(Visit&& visit) const {
+        for (size_t i = 0; i < Count; ++i)
+            if (Live[i])
+                for (size_t k = 4 * i; k < 4 * i + 4; ++k)
+                    if (freesite::WideEnough(Found[k].Rect, Margin)) visit(Found[k]);
+    }
+};
+bool CachedFreeSites(TFreeSiteView& view, int32_t side, int32_t margin);
 void InvalidateFreeSiteCache();
 // Off: FindFreeSites always takes the direct form (tests compare the two).
 void SetFreeSiteCacheEnabled(bool enabled);
 bool FreeSiteCacheEnabled();
+// Off: every call compares every component (the checked form).
+void SetFreeSiteChangeReports(bool on);
+// On: each call with the reports also counts in Unreported the components
+// that differ from what it holds after them (tests).
+void SetFreeSiteReportsChecked(bool on);
 
 // What the calls since the last reset did: the sites (edges of components)
 // they answered for, those recomputed from the start and from the widened
@@ -59,6 +90,7 @@ struct TFreeSiteCacheStats {
     uint64_t Recomputed = 0;
     uint64_t Widened = 0;
     uint64_t FullRecomputes = 0;
+    uint64_t Unreported = 0;
 };
 TFreeSiteCacheStats FreeSiteCacheStats();
 void ResetFreeSiteCacheStats();

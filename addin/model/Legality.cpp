@@ -74,7 +74,7 @@ bool IsPlacementLegal(const TCompRec* comp, const TCompRec* except) {
 
 bool CompOnBoard(const TCompRec* comp) { return RectsOverlap(comp->Rect, BoardRect); }
 
-void SetOnBoard(TCompRec* comp) { comp->Placed = CompOnBoard(comp) ? 1 : 0; }
+void SetOnBoard(TCompRec* comp) { SetCompPlaced(comp, CompOnBoard(comp) ? 1 : 0); }
 
 bool HitsKeepOut(const TCompRec* comp, TObstacleRec*& obstacle) {
     obstacle = nullptr;

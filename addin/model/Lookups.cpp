@@ -4,6 +4,8 @@
 #include "addin/model/ModelState.h"
 #include "addin/model/Placement.h"
 
+#include <unordered_map>
+
 namespace tarnvell {
 
 namespace {
@@ -53,10 +55,46 @@ TNetRec* FindNet(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+
+// The components by designator, ASCII-blind, each designator at its first
+// place in CompList. CompList only grows until the board goes, so the index
+// takes in what was added since; another list or a shorter one starts it
+// afresh, and releasing the board drops it.
+class TDesignatorIndex {
+public:
+    TCompRec* Find(std::string_view designator) {
+        if (list_ != CompList || CompList->Count() < indexed_) Clear();
+        list_ = CompList;
+        for (; indexed_ < CompList->Count(); ++indexed_)
+            places_.emplace(LowerCaseStr(CompList->At<TCompRec>(indexed_)->Designator), indexed_);
+        auto it = places_.find(LowerCaseStr(designator));
+        return it == places_.end() ? nullptr : CompList->At<TCompRec>(it->second);
+    }
+    void Clear() {
+        places_.clear();
+        list_ = nullptr;
+        indexed_ = 0;
+    }
+
+private:
+    const vcl::TList* list_ = nullptr;
+    int indexed_ = 0;
+    std::unordered_map<std::string, int> places_;
+};
+
+TDesignatorIndex& Designators() {
+    static TDesignatorIndex index;
+    static const bool registered = (AddBoardReleasedHandler([] { Designators().Clear(); }), true);
+    (void)registered;
+    return index;
+}
+
+}  // namespace
+
 TCompRec* FindComponent(std::string_view designator) {
-    for (TCompRec* c : Items<TCompRec>(CompList))
-        if (SameAscii(c->Designator, designator)) return c;
-    return nullptr;
+    if (!CompList) return nullptr;
+    return Designators().Find(designator);
 }
 
 TFootprintRec* FindFootprint(std::string_view name) {

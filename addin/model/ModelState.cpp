@@ -1,5 +1,6 @@
 #include "addin/model/ModelState.h"
 
+#include "addin/model/CompChanges.h"
 #include "addin/model/CompIndex.h"
 #include "addin/model/FreeSiteCache.h"
 #include "addin/model/UndoStack.h"
@@ -302,6 +303,7 @@ void ReleaseBoard() {
     PlaceTreeRoot = nullptr;
     InvalidateCompIndex();
     InvalidateFreeSiteCache();
+    DropCompChanges();
     for (BoardReleasedHandler handler : ReleasedHandlers()) handler();
 }
 

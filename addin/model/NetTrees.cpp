@@ -59,7 +59,10 @@ bool PinIsSmd(const TNetNodeRec* node) {
 
 }  // namespace
 
+void NoteNetLinksChanged(TNetRec* net) { ++net->LinksVersion; }
+
 void DetachChainNode(TNetNodeRec* node, TNetRec* net) {
+    NoteNetLinksChanged(net);
     TNetNodeRec* prev = node->Parent;
     TNetNodeRec* next = node->FirstChild;
     if (prev)
@@ -79,6 +82,7 @@ void DetachChainNode(TNetNodeRec* node, TNetRec* net) {
 // never reorders the tree nodes already in preorder, so positions compare
 // alike before and after each join.
 void BuildNetTree(TNetRec* net) {
+    NoteNetLinksChanged(net);
     if (net->TreeBuilt) ResetNetTree(net);
     ViaThresholds vias = ThresholdsOf(net);
     TotalRatsLength -= net->Length;
@@ -166,6 +170,7 @@ void BuildNetTree(TNetRec* net) {
 }
 
 void ResetNetTree(TNetRec* net) {
+    NoteNetLinksChanged(net);
     std::vector<TNetNodeRec*>& v = NodeScratch();
     v.clear();
     for (TNetNodeRec* n = net->FirstNode; n; n = NextTreeNode(n)) v.push_back(n);

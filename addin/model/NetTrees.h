@@ -41,6 +41,11 @@ TNetNodeRec* NextTreeNode(const TNetNodeRec* node);
 TNetNodeRec* NextTreeEdge(const TNetNodeRec* node, TNetNodeRec*& partner);
 // Takes the node out of the net's chain.
 void DetachChainNode(TNetNodeRec* node, TNetRec* net);
+// The net's LinksVersion moves on at every change of the links of its
+// nodes (a node added or taken out, a tree built or reset), so that a walk
+// kept from before can tell it may be stale. Code that links nodes itself
+// reports it.
+void NoteNetLinksChanged(TNetRec* net);
 TNetNodeRec* FindNodeOfPin(const TNetRec* net, const TPinRec* pin);
 // The net's class is a power class.
 bool IsPowerNet(const TNetRec* net);

@@ -1,5 +1,6 @@
 #include "addin/model/Placement.h"
 
+#include "addin/model/CompChanges.h"
 #include "addin/model/CompIndex.h"
 #include "addin/model/Geometry.h"
 #include "addin/model/ModelState.h"
@@ -16,6 +17,7 @@ void PlaceComponent(TCompRec* comp, int32_t x, int32_t y, int32_t rotation, bool
     comp->Bottom = bottom ? 1 : 0;
     comp->MirrorX = mirrorX ? 1 : 0;
     comp->MirrorY = mirrorY ? 1 : 0;
+    NoteCompChanged(comp);
     auto place = [&](int32_t dx, int32_t dy) {
         TIntPoint p;
         TransformPoint(comp->X, comp->Y, dx, dy, comp->Bottom, comp->Rotation, comp->MirrorX, comp->MirrorY, p.x, p.y);
@@ -72,6 +74,12 @@ void SetPlacement(TCompRec* comp, const TPlacementHead& record) {
     comp->Y = record.Y;
     comp->Rotation = record.Rotation;
     comp->Bottom = record.Bottom;
+    NoteCompChanged(comp);
+}
+
+void SetCompPlaced(TCompRec* comp, uint8_t placed) {
+    comp->Placed = placed;
+    NoteCompChanged(comp);
 }
 
 void SaveMovePlacement(const TCompRec* comp) {
@@ -181,7 +189,7 @@ void SetMarks(TCompRec* comp, uint8_t mark) {
 
 void SetPositionsPlaced(TCompClassRec* cls, uint8_t placed) {
     for (TRefPos* pos : Items<TRefPos>(cls->Positions))
-        if (pos->Comp) pos->Comp->Placed = placed;
+        if (pos->Comp) SetCompPlaced(pos->Comp, placed);
 }
 
 bool OnNet(const TPinRec* pin, std::string_view netName) { return pin->Net && pin->Net->Name == netName; }

@@ -34,6 +34,9 @@ void Rotate180InPlace(TCompRec* comp);
 // copied nor changed. SetPlacement does not recompute pins or Rect.
 void CopyPlacement(const TCompRec* comp, TPlacementHead& record);
 void SetPlacement(TCompRec* comp, const TPlacementHead& record);
+// The one way to set Placed outside SetOnBoard and the cluster helpers: it
+// reports the change (CompChanges.h).
+void SetCompPlaced(TCompRec* comp, uint8_t placed);
 // MoveStartX, MoveStartY, MoveStartRotation, MoveStartSide := the component's.
 void SaveMovePlacement(const TCompRec* comp);
 // BottomLayer for a bottom-side component, else 1.

@@ -192,6 +192,7 @@ struct TNetRec {
     uint8_t PlaneNet = 0;
     uint8_t TreeBuilt = 0;
     int32_t PinCount = 0;
+    uint32_t LinksVersion = 0;  // moves on at every change of its nodes' links (NetTrees.h)
     double Length = 0;
     int32_t ViaEstimate = 0;
     uint8_t InRatsnest = 0;

@@ -1,6 +1,7 @@
 #include "addin/rules/AutoClassify.h"
 
 #include "addin/framework/TextUtils.h"
+#include "addin/model/CompChanges.h"
 #include "addin/model/Lookups.h"
 #include "addin/model/ModelState.h"
 #include "addin/model/PlaceTree.h"
@@ -137,6 +138,7 @@ void TAutoClassW::MakeBusClasses() {
 }
 
 void TAutoClassW::MakeMemoryClasses() {
+    NoteRulesChanged();
     auto candidateFor = [](int32_t k) {
         TCompClassRec* cls = NewAutoClass("Memory_" + std::to_string(k));
         cls->Group = 1;

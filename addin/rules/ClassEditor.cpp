@@ -2,6 +2,7 @@
 
 #include "addin/framework/MessageBoxes.h"
 #include "addin/framework/TextUtils.h"
+#include "addin/model/CompChanges.h"
 #include "addin/model/Lookups.h"
 #include "addin/model/ModelState.h"
 #include "addin/model/Numbers.h"
@@ -348,6 +349,7 @@ void TDualListDlg::eClassColorDblClick(vcl::TObject*) {
 }
 
 void TDualListDlg::OKBtnClick(vcl::TObject*) {
+    NoteRulesChanged();
     // Enter in the clearance reaches OK without leaving the field.
     if (eClassClear->Visible() && eClassClear->Modified) eClassClearChange(eClassClear);
     const int32_t clear = StoredLength(DefaultClearance);

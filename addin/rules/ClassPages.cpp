@@ -3,6 +3,7 @@
 // its buttons, edited through the class editor; and the footprint viewer.
 #include "addin/display/BoardView.h"
 #include "addin/display/ComponentDrawing.h"
+#include "addin/model/CompChanges.h"
 #include "addin/model/Lookups.h"
 #include "addin/model/ModelState.h"
 #include "addin/model/Placement.h"
@@ -301,6 +302,7 @@ bool TPreferenceForm::RemoveClassRow(vcl::TDrawGrid* grid, vcl::TList* list) {
 }
 
 void TPreferenceForm::ClassesEdited(bool recheck) {
+    NoteRulesChanged();
     RulesModified = 1;
     ClassesChanged = 1;
     if (recheck) RecheckRules = 1;

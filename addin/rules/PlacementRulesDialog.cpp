@@ -2,6 +2,7 @@
 
 #include "addin/framework/MessageBoxes.h"
 #include "addin/framework/TextUtils.h"
+#include "addin/model/CompChanges.h"
 #include "addin/model/CongestionGrid.h"
 #include "addin/model/Lookups.h"
 #include "addin/model/ModelState.h"
@@ -287,12 +288,14 @@ bool TPreferenceForm::CheckGeneralEdit(vcl::TEdit* edit) {
     bool accepted = false;
     if (edit == Lge_clear || edit == Sm_Clear) {
         accepted = number && v >= 0;
-        if (accepted)
+        if (accepted) {
             (edit == Lge_clear ? LargeCompClearance : SmallCompClearance) = StoredLength(v);
-        else
+            NoteRulesChanged();
+        } else {
             ShowErrorMessage(std::string(edit == Lge_clear ? "Large Component clearance error : "
                                                            : "Small Component clearance error : ") +
                              typed);
+        }
     } else if (edit == Nudge) {
         accepted = number && v > 0;
         if (accepted)
@@ -413,6 +416,7 @@ void TPreferenceForm::ReadDrcOptions() {
 }
 
 void TPreferenceForm::ApplyRules() {
+    NoteRulesChanged();
     for (TNetRec* net : Items<TNetRec>(NetList)) {
         net->ClassIndex = NetClassIndexOfNet(net);
         if (net->ClassIndex >= 0) net->InRatsnest = NetClassList->At<TNetClassRec>(net->ClassIndex)->Display;

@@ -3,6 +3,7 @@
 #include "addin/framework/MessageBoxes.h"
 #include "addin/framework/TextUtils.h"
 #include "addin/model/Clock.h"
+#include "addin/model/CompChanges.h"
 #include "addin/model/FileUtils.h"
 #include "addin/model/Lookups.h"
 #include "addin/model/ModelState.h"
@@ -184,6 +185,7 @@ bool WriteBatch(vcl::TIniFile& ini, F writes) {
 }  // namespace
 
 void ReadPreferences(const vcl::TIniFile* programIni, const vcl::TIniFile* hostIni) {
+    NoteRulesChanged();
     if (programIni) {
         PowerThreshold = programIni->ReadInteger("Autoclasse", "Power_Threshold", 25);
         MemoryThreshold = programIni->ReadInteger("Autoclasse", "Memory_Threshold", 45);
@@ -206,7 +208,7 @@ void ReadPreferences(const vcl::TIniFile* programIni, const vcl::TIniFile* hostI
 }
 
 void LoadRuleFile() {
-    RuleIni.reset();
+    NoteRulesChanged();
     RuleIni = std::make_unique<vcl::TIniFile>(RuleFileName);
     const std::string& path = RuleIni->FileName();
     if (!FileExists(path)) {
@@ -282,6 +284,7 @@ bool SaveRuleFile() {
 }
 
 void LoadTechnologyFile(const vcl::TIniFile& ini) {
+    NoteRulesChanged();
     FootprintRuleCount = ini.ReadInteger(Footprints, "Count", 0);
     const SectionReach reach(ini, Footprints);
     const int32_t count = reach.Entries(FootprintRuleCount);

@@ -35,6 +35,8 @@ bool PcbEditor::Load() {
         return false;
     }
     setProgressHook_(ShowProgress, nullptr);
+    // The editor's log of calls is for tests; over a whole run it would only grow.
+    if (auto setLogging = Bind<TTrvStub_SetLogging>(library_, "TrvStub_SetLogging")) setLogging(0);
     return true;
 }
 

@@ -459,6 +459,7 @@ std::vector<std::string> Host::TakeBoxes() {
 
 int Host::AnswerBox(const win::MessageBoxInfo& box) {
     Emit(BoxLine(box.caption, box.text));
+    FlushOutput();
     boxes_.push_back(OneLine(box.text));
     int answer = win::DefaultBoxAnswer(box.type);
     if (!boxAnswers_.empty()) {

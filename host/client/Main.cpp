@@ -61,5 +61,6 @@ int main(int argc, char** argv) {
     }
     h.CloseDocument();
     h.UnloadAddIn();
+    host::FlushOutput();
     return code;
 }

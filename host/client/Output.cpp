@@ -1,5 +1,7 @@
 #include "host/client/Output.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace host {
@@ -11,6 +13,13 @@ std::function<void(const std::string&)>& Sink() {
     return sink;
 }
 
+// A terminal shows each line as it comes; a pipe or a file takes them in
+// blocks, flushed before a box, before a diagnostic and at the end.
+bool LineByLine() {
+    static const bool terminal = isatty(fileno(stdout)) != 0;
+    return terminal;
+}
+
 }  // namespace
 
 void Emit(std::string_view line) {
@@ -20,7 +29,11 @@ void Emit(std::string_view line) {
     }
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
-    std::fflush(stdout);
+    if (LineByLine()) std::fflush(stdout);
+}
+
+void FlushOutput() {
+    if (!Sink()) std::fflush(stdout);
 }
 
 void SetOutputSink(std::function<void(const std::string&)> sink) { Sink() = std::move(sink); }
@@ -62,6 +75,7 @@ std::string OneLine(std::string_view text) {
 }
 
 void Diagnostic(std::string_view text) {
+    FlushOutput();
     std::fprintf(stderr, "tervanic: %.*s\n", static_cast<int>(text.size()), text.data());
     std::fflush(stderr);
 }

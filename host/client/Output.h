@@ -10,6 +10,8 @@ namespace host {
 
 // One event line. Tests may take the lines instead of standard output.
 void Emit(std::string_view line);
+// Writes out what Emit holds back (standard output that is not a terminal).
+void FlushOutput();
 void SetOutputSink(std::function<void(const std::string&)> sink);  // nullptr: standard output
 
 // The texts of the events.

@@ -136,6 +136,10 @@ public:
     ClassData* FindClass(uint32_t handle) const;
 
     // Log and progress.
+    // The log of calls is for tests; the host program turns it off, since
+    // it would grow for the whole run.
+    bool Logging() const { return logging_; }
+    void SetLogging(bool on) { logging_ = on; }
     void Log(std::string entry) { log_.push_back(std::move(entry)); }
     const std::vector<std::string>& LogEntries() const { return log_; }
     void ClearLog() { log_.clear(); }
@@ -174,6 +178,7 @@ private:
     std::vector<int32_t> failClassKinds_;
     std::unordered_set<uint32_t> refusedNames_;
     std::vector<std::string> log_;
+    bool logging_ = true;
     ProgressHook progressHook_ = nullptr;
     void* progressContext_ = nullptr;
 };

@@ -32,6 +32,8 @@ TRVPCB_EXPORT int32_t TrvStub_LogCount();
 // Entry index of the log; its length, or -1 for no such entry.
 TRVPCB_EXPORT int32_t TrvStub_LogEntry(int32_t index, char* buffer, int32_t size);
 TRVPCB_EXPORT void TrvStub_ClearLog();
+// On (the default) or off: the log of calls that the entries read.
+TRVPCB_EXPORT void TrvStub_SetLogging(int32_t on);
 TRVPCB_EXPORT void TrvStub_SetProgressHook(TrvStub_ProgressHook hook, void* context);
 
 }  // extern "C"
@@ -51,6 +53,7 @@ using TTrvStub_SetObjectIdHighBit = decltype(&TrvStub_SetObjectIdHighBit);
 using TTrvStub_LogCount = decltype(&TrvStub_LogCount);
 using TTrvStub_LogEntry = decltype(&TrvStub_LogEntry);
 using TTrvStub_ClearLog = decltype(&TrvStub_ClearLog);
+using TTrvStub_SetLogging = decltype(&TrvStub_SetLogging);
 using TTrvStub_SetProgressHook = decltype(&TrvStub_SetProgressHook);
 
 }  // namespace host

@@ -89,8 +89,9 @@ uint32_t PcbApi_GetCurrentBoardHandle() { return E().CurrentBoard(); }
 uint32_t PcbApi_CreateIterator(uint32_t container, int32_t kind, int32_t method, int32_t layer) {
     return Guard<uint32_t>(0, [&] {
         uint32_t it = E().CreateIterator(container, kind, method, layer);
-        E().Log("CreateIterator " + N(container) + " " + N(kind & 0xFF) + " " + N(method & 0xFF) + " " +
-                N(layer & 0xFF) + " = " + N(it));
+        if (E().Logging())
+            E().Log("CreateIterator " + N(container) + " " + N(kind & 0xFF) + " " + N(method & 0xFF) + " " +
+                    N(layer & 0xFF) + " = " + N(it));
         return it;
     });
 }
@@ -106,7 +107,7 @@ uint32_t PcbApi_GetNextObject(uint32_t iterator) {
 int32_t PcbApi_DestroyIterator(uint32_t iterator) {
     return Guard<int32_t>(0, [&] {
         bool ok = E().DestroyIterator(iterator);
-        E().Log("DestroyIterator " + N(iterator));
+        if (E().Logging()) E().Log("DestroyIterator " + N(iterator));
         return ok ? 1 : 0;
     });
 }
@@ -119,8 +120,9 @@ void PcbApi_GetObjectBitField2(int32_t action, uint32_t object, uint8_t* bits) {
 
 void PcbApi_EventRouter_SendMessage(uint32_t object, int32_t zero, int32_t messageId, uint32_t parameter) {
     GuardVoid([&] {
-        E().Log("EventRouter_SendMessage " + N(object) + " " + N(zero) + " " + N(messageId & 0xFFFF) + " " +
-                N(parameter));
+        if (E().Logging())
+            E().Log("EventRouter_SendMessage " + N(object) + " " + N(zero) + " " + N(messageId & 0xFFFF) + " " +
+                    N(parameter));
     });
 }
 
@@ -129,7 +131,7 @@ void PcbApi_EventRouter_SendMessage(uint32_t object, int32_t zero, int32_t messa
 uint32_t PcbApi_CreateClassObject(int32_t memberKind) {
     return Guard<uint32_t>(0, [&] {
         uint32_t h = E().CreateClass(memberKind);
-        E().Log("CreateClassObject " + N(memberKind & 0xFF) + " = " + N(h));
+        if (E().Logging()) E().Log("CreateClassObject " + N(memberKind & 0xFF) + " = " + N(h));
         return h;
     });
 }
@@ -139,7 +141,7 @@ uint32_t PcbApi_FindDominantRuleForObject(uint32_t, int32_t) { return 0; }  // b
 int32_t PcbApi_AddObjectToContainer(uint32_t container, uint32_t object) {
     return Guard<int32_t>(0, [&] {
         bool ok = E().AddToBoard(container, object);
-        E().Log("AddObjectToContainer " + N(container) + " " + N(object));
+        if (E().Logging()) E().Log("AddObjectToContainer " + N(container) + " " + N(object));
         return ok ? 1 : 0;
     });
 }
@@ -346,8 +348,9 @@ int32_t PcbApi_QueryComponent(int32_t action, uint32_t component, uint16_t* flag
             double nr = rotation ? *rotation : c.rotation;
             uint8_t nl = layer ? *layer : static_cast<uint8_t>(c.bottom ? sdk::PcbLayer_Bottom : sdk::PcbLayer_Top);
             uint8_t nm = movable ? *movable : c.movable;
-            E().Log("QueryComponent " + N(action) + " " + N(component) + " " + N(nx) + " " + N(ny) + " " +
-                    host::FormatAngle(nr) + " " + N(nl) + " " + N(nm));
+            if (E().Logging())
+                E().Log("QueryComponent " + N(action) + " " + N(component) + " " + N(nx) + " " + N(ny) + " " +
+                        host::FormatAngle(nr) + " " + N(nl) + " " + N(nm));
             E().WriteComponent(*r, nx, ny, nr, nl, nm);
             return 1;
         }
@@ -395,7 +398,7 @@ int32_t PcbApi_QueryClass(int32_t action, uint32_t objectClass, uint16_t* value,
             // A name that no board file can hold is refused and changes
             // nothing, or the board could never be saved again.
             std::string named = name ? sdk::GetPcbString(*name) : c->name;
-            E().Log("QueryClass " + N(action) + " " + N(objectClass) + " " + Q(named));
+            if (E().Logging()) E().Log("QueryClass " + N(action) + " " + N(objectClass) + " " + Q(named));
             const bool writable = Writable(named);
             E().NameRefused(objectClass, !writable);
             if (!writable) return 0;
@@ -469,7 +472,7 @@ int32_t PcbApi_AddMemberToClass(uint32_t objectClass, const sdk::TPcbString255* 
     return Guard<int32_t>(1, [&] {
         host::ClassData* c = E().FindClass(objectClass);
         std::string member = name ? sdk::GetPcbString(*name) : std::string();
-        E().Log("AddMemberToClass " + N(objectClass) + " " + Q(member));
+        if (E().Logging()) E().Log("AddMemberToClass " + N(objectClass) + " " + Q(member));
         if (!c || !Writable(member)) return 1;
         c->members.push_back(member);
         return 0;
@@ -479,7 +482,7 @@ int32_t PcbApi_AddMemberToClass(uint32_t objectClass, const sdk::TPcbString255* 
 int32_t PcbApi_RemoveAllMembersFromClass(uint32_t objectClass) {
     return Guard<int32_t>(1, [&] {
         host::ClassData* c = E().FindClass(objectClass);
-        E().Log("RemoveAllMembersFromClass " + N(objectClass));
+        if (E().Logging()) E().Log("RemoveAllMembersFromClass " + N(objectClass));
         if (!c) return 1;
         c->members.clear();
         return 0;
@@ -598,28 +601,28 @@ int32_t PcbApi_QueryBoardEngineeringChangeOrderOptions(int32_t action, uint32_t 
 void PcbApi_Percent_Init(const sdk::TPcbString255* caption, int32_t total) {
     GuardVoid([&] {
         std::string text = caption ? sdk::GetPcbString(*caption) : std::string();
-        E().Log("Percent_Init " + Q(text) + " " + N(total));
+        if (E().Logging()) E().Log("Percent_Init " + Q(text) + " " + N(total));
         E().Progress(host::ProgressInit, text, total);
     });
 }
 
 void PcbApi_Percent_Update() {
     GuardVoid([&] {
-        E().Log("Percent_Update");
+        if (E().Logging()) E().Log("Percent_Update");
         E().Progress(host::ProgressUpdate, "", 1);
     });
 }
 
 void PcbApi_Percent_UpdateByNumber(int32_t steps) {
     GuardVoid([&] {
-        E().Log("Percent_UpdateByNumber " + N(steps));
+        if (E().Logging()) E().Log("Percent_UpdateByNumber " + N(steps));
         E().Progress(host::ProgressUpdateByNumber, "", steps);
     });
 }
 
 void PcbApi_Percent_Finish() {
     GuardVoid([&] {
-        E().Log("Percent_Finish");
+        if (E().Logging()) E().Log("Percent_Finish");
         E().Progress(host::ProgressFinish, "", 0);
     });
 }

@@ -90,4 +90,6 @@ int32_t TrvStub_LogEntry(int32_t index, char* buffer, int32_t size) {
 
 void TrvStub_ClearLog() { Editor::Get().ClearLog(); }
 
+void TrvStub_SetLogging(int32_t on) { Editor::Get().SetLogging(on != 0); }
+
 void TrvStub_SetProgressHook(TrvStub_ProgressHook hook, void* context) { Editor::Get().SetProgressHook(hook, context); }

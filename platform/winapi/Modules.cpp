@@ -47,12 +47,16 @@ std::string SharedObjectName(const std::string& name) {
     return "lib" + name + ".so";
 }
 
-std::string ProgramPath() {
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return {};
-    buf[n] = 0;
-    return buf;
+// The program's own file does not change while it runs: read once.
+const std::string& ProgramPath() {
+    static const std::string path = [] {
+        char buf[4096];
+        ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+        if (n <= 0) return std::string();
+        buf[n] = 0;
+        return std::string(buf);
+    }();
+    return path;
 }
 
 std::string PathOf(void* dl) {

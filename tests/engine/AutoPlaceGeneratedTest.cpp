@@ -34,11 +34,15 @@ namespace {
 
 using namespace tarnvell;
 
-// Every fast form on or off.
+// Every fast form on or off. The free-site cache takes the reports of
+// changes, checked against a comparison of every component on every call.
 void SetFastForms(bool on) {
     SetCompIndexEnabled(on);
     SetFreeSiteCacheEnabled(on);
+    SetFreeSiteChangeReports(on);
+    SetFreeSiteReportsChecked(on);
     SetIncrementalCornerCosts(on);
+    SetKeptCornerCostTables(on);
     SetSortedWindowPicks(on);
     SetDecapTargetIndex(on);
 }
@@ -60,8 +64,11 @@ std::string Placement(const Case& c, bool fast) {
     BuildReferenceTree("", nullptr);
     AutoPlaceOptions = c.options;
     GridStep = 1000;
+    ResetFreeSiteCacheStats();
     const bool completed = RunAutomaticPlacement(nullptr, nullptr, nullptr);
+    EXPECT_EQ(FreeSiteCacheStats().Unreported, 0u) << "a component changed without a report";
     SetFastForms(true);
+    SetFreeSiteReportsChecked(false);
     std::ostringstream out;
     out << completed << " " << TotalRatsLength << "\n";
     int placed = 0;
@@ -82,6 +89,7 @@ protected:
     void TearDown() override {
         AutoPlaceOptions = TAutoPlaceOptions{};
         SetFastForms(true);
+        SetFreeSiteReportsChecked(false);
         GridStep = 10000;
         EngineHooks = TEngineHooks{};
     }

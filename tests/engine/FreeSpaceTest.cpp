@@ -385,15 +385,33 @@ void SupplyNetBoard(std::mt19937& random, int count) {
     ResetAllNetTrees();
 }
 
+// One set of costs over the rounds, so that the large net's kept table of
+// nearest pins and its kept walk follow what changed in between: a few
+// parts moved, taken off or put back, now and then too many for the table
+// to follow, or the supply net's chain put in another order.
 TEST(CornerCosts, ALargeNetCostsWhatCompWireLengthGivesAtEveryPosition) {
     for (unsigned seed = 1; seed <= 4; ++seed) {
         std::mt19937 random(seed);
         SupplyNetBoard(random, 300);
+        TCornerCosts costs;
         for (int round = 0; round < 25; ++round) {
+            if (round % 9 == 4) {
+                TNetRec* supply = FindNet("V3V3");
+                BuildNetTree(supply);
+                ResetNetTree(supply);  // the chain in the tree's preorder
+            }
+            const int changes = round % 7 == 6 ? 40 : static_cast<int>(random() % 4);
+            for (int k = 0; k < changes; ++k) {
+                TCompRec* m = CompList->At<TCompRec>(static_cast<int>(random() % CompList->Count()));
+                if (random() % 3 == 0)
+                    m->Placed = m->Placed ? 0 : 1;
+                else
+                    PlaceComponent(m, static_cast<int32_t>(random() % 1000000),
+                                   static_cast<int32_t>(random() % 1000000), m->Rotation, m->Bottom);
+            }
             TCompRec* c = CompList->At<TCompRec>(static_cast<int>(random() % CompList->Count()));
             const uint8_t placed = c->Placed;
             c->Placed = 1;
-            TCornerCosts costs;
             costs.Prepare(c);
             const int32_t x0 = c->X, y0 = c->Y;
             // A box on the board, or far beside it, where the grid has no cell.

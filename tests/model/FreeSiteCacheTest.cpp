@@ -1,8 +1,10 @@
 // The free-site cache, compared with the direct search after every change.
 #include "tests/support/BoardBuilders.h"
 
+#include "addin/model/CompChanges.h"
 #include "addin/model/FreeSiteCache.h"
 #include "addin/model/Legality.h"
+#include "addin/model/Placement.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +21,13 @@ protected:
     void SetUp() override {
         ModelTest::SetUp();
         SetFreeSiteCacheEnabled(true);
+        SetFreeSiteReportsChecked(true);
         ResetFreeSiteCacheStats();
     }
     void TearDown() override {
+        EXPECT_EQ(FreeSiteCacheStats().Unreported, 0u) << "every change was reported";
+        SetFreeSiteReportsChecked(false);
+        SetFreeSiteChangeReports(true);
         SmallCompClearance = LargeCompClearance = 0;
         SetFreeSiteCacheEnabled(true);
         ModelTest::TearDown();
@@ -68,11 +74,11 @@ public:
         TCompRec* c = AnyComp();
         const int32_t r = Pick(0, 99);
         if (r < 12) {
-            c->Placed = 0;
+            SetCompPlaced(c, 0);
             return "unplace";
         }
         if (r < 20) {
-            c->Placed = 1;
+            SetCompPlaced(c, 1);
             return "place where it is";
         }
         if (r < 28) {
@@ -106,7 +112,9 @@ public:
     }
 
 private:
+    // A rule changed, reported as every rule's writer reports it.
     std::string Clearances() {
+        NoteRulesChanged();
         switch (Pick(0, 4)) {
             case 0: LargeCompClearance = Pick(0, size_ / 100); return "large clearance";
             case 1: SmallCompClearance = Pick(0, size_ / 200); return "small clearance";
@@ -162,7 +170,7 @@ private:
             default: dy = g.y1 - d - r.y2; dx = Pick(g.x1 - (r.x2 - r.x1), g.x2) - r.x1; break;
         }
         Move(c, c->X + dx, c->Y + dy);
-        c->Placed = 1;
+        SetCompPlaced(c, 1);
         return "beside another";
     }
 
@@ -178,7 +186,7 @@ private:
         const int32_t dx = (Pick(0, 1) ? s.x1 - r.x1 : s.x2 - r.x2) + jx;
         const int32_t dy = (Pick(0, 1) ? s.y1 - r.y1 : s.y2 - r.y2) + jy;
         Move(c, c->X + dx, c->Y + dy);
-        c->Placed = 1;
+        SetCompPlaced(c, 1);
         return "into a site";
     }
 
@@ -186,32 +194,40 @@ private:
     int32_t size_;
 };
 
+// With the reports of changes and with the checked form that compares every
+// component on every call.
 TEST_F(FreeSiteCache, GivesTheDirectSitesAfterEveryChange) {
-    const int32_t size = 10000;
-    // Sides and margins asked for in turn, so that each cache sees the
-    // changes of several steps at once.
-    const std::pair<int32_t, int32_t> queries[] = {{SideTop, 0}, {SideBottom, 40}, {SideBoth, 25}, {SideTop, 90}};
-    for (int board = 0; board < 4; ++board) {
-        model_test::FreshModel();
-        std::mt19937 random(4242 + board);
-        GenerateBoard(random, 150 + 100 * board, size);
-        Changes changes(random, size);
-        std::string history;
-        for (int step = 0; step < 300; ++step) {
-            const auto [side, margin] = queries[changes.Pick(0, 3)];
-            const int count = changes.Pick(0, 3) ? 1 : changes.Pick(2, 6);
-            for (int k = 0; k < count; ++k) history += changes.Apply(side, margin) + ", ";
-            const auto [s, m] = queries[changes.Pick(0, 3)];
-            ASSERT_EQ(Cached(s, m), Direct(s, m))
-                << "board " << board << ", step " << step << ", side " << s << ", margin " << m << ", after "
-                << history.substr(history.size() > 400 ? history.size() - 400 : 0);
+    for (const bool reports : {true, false}) {
+        SCOPED_TRACE(reports ? "reports" : "every component compared");
+        SetFreeSiteChangeReports(reports);
+        ResetFreeSiteCacheStats();
+        const int32_t size = 10000;
+        // Sides and margins asked for in turn, as many as the cache keeps, so
+        // that each cache sees the changes of several steps at once.
+        const std::pair<int32_t, int32_t> queries[] = {{SideTop, 0}, {SideBottom, 40}, {SideBoth, 25}};
+        for (int board = 0; board < 4; ++board) {
+            model_test::FreshModel();
+            std::mt19937 random(4242 + board);
+            GenerateBoard(random, 150 + 100 * board, size);
+            Changes changes(random, size);
+            std::string history;
+            for (int step = 0; step < 300; ++step) {
+                const auto [side, margin] = queries[changes.Pick(0, 2)];
+                const int count = changes.Pick(0, 3) ? 1 : changes.Pick(2, 6);
+                for (int k = 0; k < count; ++k) history += changes.Apply(side, margin) + ", ";
+                const auto [s, m] = queries[changes.Pick(0, 2)];
+                ASSERT_EQ(Cached(s, m), Direct(s, m))
+                    << "board " << board << ", step " << step << ", side " << s << ", margin " << m << ", after "
+                    << history.substr(history.size() > 400 ? history.size() - 400 : 0);
+            }
         }
+        const TFreeSiteCacheStats st = FreeSiteCacheStats();
+        EXPECT_GT(st.Calls, 1000u);
+        EXPECT_LT(st.FullRecomputes * 4, st.Calls) << "most calls recompute only some sites";
+        EXPECT_LT(st.Recomputed * 4, st.Edges * 3) << "many sites are kept from call to call";
+        EXPECT_GT(st.Widened, 0u) << "some sites are recomputed from their widened rectangle";
+        EXPECT_EQ(st.Unreported, 0u) << "every change was reported";
     }
-    const TFreeSiteCacheStats st = FreeSiteCacheStats();
-    EXPECT_GT(st.Calls, 1000u);
-    EXPECT_LT(st.FullRecomputes * 4, st.Calls) << "most calls recompute only some sites";
-    EXPECT_LT(st.Recomputed * 4, st.Edges * 3) << "many sites are kept from call to call";
-    EXPECT_GT(st.Widened, 0u) << "some sites are recomputed from their widened rectangle";
 }
 
 // Obstacles whose edges lie one unit apart decide by their order which of
@@ -240,7 +256,7 @@ TEST_F(FreeSiteCache, FollowsObstaclesOneUnitApartAndNewMargins) {
                     const TRectangle r = p->Rect;
                     const int32_t grown = ExtraClearance(p, margin) + ExtraClearance(c, margin);
                     changes.Move(p, p->X + (g.x1 + changes.Pick(0, 3)) - r.x1, p->Y + (base - stacked) - (r.y1 - grown));
-                    p->Placed = 1;
+                    SetCompPlaced(p, 1);
                     ++stacked;
                 }
                 what = "stack";
@@ -261,7 +277,7 @@ TEST_F(FreeSiteCache, DeclinesCoordinatesNearTheLimits) {
     EXPECT_EQ(Cached(SideBoth, 10), Direct(SideBoth, 10));
     TCompRec* far = CompList->At<TCompRec>(3);
     PlaceComponent(far, 1500000000, 0, 0, false);
-    far->Placed = 1;
+    SetCompPlaced(far, 1);
     std::vector<TFreeSiteRec> sites;
     EXPECT_FALSE(AppendCachedFreeSites(sites, SideBoth, 10));
     EXPECT_TRUE(sites.empty());

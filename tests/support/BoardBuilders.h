@@ -69,6 +69,7 @@ inline void AddPin(TNetRec* net, TPinRec* pin, int32_t x = 0, int32_t y = 0) {
     }
     net->LastNode = node;
     ++net->PinCount;
+    NoteNetLinksChanged(net);
 }
 
 inline void SetDefaultRule() {
