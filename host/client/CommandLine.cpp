@@ -43,6 +43,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
             o.actions.push_back(std::move(run));
         } else if (a == "--trace") {
             o.trace = true;
+        } else if (a == "--display") {
+            o.display = true;
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return bad;
@@ -65,7 +67,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
 
 std::string UsageText() {
     return "usage: tervanic [--windir DIR] [--run \"CMD[|PARAMS]\"]... [--script FILE] [--save FILE]\n"
-           "                [--snapshot FILE] [--trace] [BOARD]\n";
+           "                [--snapshot FILE] [--trace] [--display] [BOARD]\n";
 }
 
 std::string DefaultWindowsFolder() {

@@ -6,6 +6,9 @@
 //     --save FILE            write the host board to FILE at the end
 //     --snapshot FILE        write the placement window to a PNG at the end
 //     --trace                also log every router message
+//     --display              show the windows on the X display (DISPLAY) and
+//                            run until the user quits; without a display
+//                            the run goes on headless
 // The actions of --run and --script are carried out in the order given.
 #pragma once
 
@@ -19,6 +22,7 @@ namespace host {
 struct Options {
     std::string windowsFolder;  // empty: the default folder
     bool trace = false;
+    bool display = false;
     std::string board;
     std::string scriptFile;
     std::string saveFile;

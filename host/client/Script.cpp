@@ -295,6 +295,10 @@ bool ParseActionLine(std::string_view line, Action& a, bool& isAction, std::stri
         a.file = words[1].text;
         return !TooMany(words, 2, "save", error);
     }
+    if (word == "close") {
+        a.kind = ActionKind::Close;
+        return !TooMany(words, 1, "close", error);
+    }
     if (word == "expect") return ParseExpect(words, a, error);
     error = "unknown action " + Quoted(word);
     return false;
@@ -391,6 +395,9 @@ int RunActions(Host& host, const std::vector<Action>& actions) {
             }
             case ActionKind::Save:
                 if (!host.Editor() || !host.Editor()->SaveBoard(a.file)) return 2;
+                break;
+            case ActionKind::Close:
+                host.CloseDocumentAsked();
                 break;
             case ActionKind::ExpectStatus: {
                 std::string shown = OneLine(host.StatusText(a.box));

@@ -21,6 +21,8 @@
 //   save FILE                   the host's board
 //   expect status N "TEXT"      status box N shows TEXT
 //   expect box "TEXT"           a box with TEXT (line breaks as " / ") was shown since the last expect box
+//   close                       closes the add-in's document as the host's menu does, once the
+//                               add-in agrees (its close query may ask first)
 //
 // Blank lines and lines that begin with "#" are skipped. A text in double
 // quotes may hold any character but the quote.
@@ -35,7 +37,7 @@
 
 namespace host {
 
-enum class ActionKind { Run, Key, Mouse, Answer, Dialog, EscapeAfter, Snapshot, Save, ExpectStatus, ExpectBox };
+enum class ActionKind { Run, Key, Mouse, Answer, Dialog, EscapeAfter, Snapshot, Save, ExpectStatus, ExpectBox, Close };
 
 struct Action {
     ActionKind kind = ActionKind::Run;
