@@ -124,8 +124,6 @@ Host::~Host() {
     win::Stub_SetMessageBoxHandler(nullptr);
     win::Stub_SetModalHook(nullptr);
     win::Stub_SetPollHook(nullptr);
-    if (window_) win::Stub_SetPopupHook(nullptr);
-    window_.reset();
     for (win::HWND w : {pcbFrameWindow_, frameWindow_, mainWindow_})
         if (w) win::DestroyWindow(w);
     TheHost = nullptr;
@@ -221,6 +219,10 @@ bool Host::LoadAddIn() {
 }
 
 void Host::UnloadAddIn() {
+    // The host's controls may share window classes that the add-in
+    // registered first, with procedures inside it: they go before it does.
+    if (window_) win::Stub_SetPopupHook(nullptr);
+    window_.reset();
     if (addIn_) win::FreeLibrary(addIn_);
     addIn_ = 0;
 }
@@ -267,6 +269,7 @@ bool Host::OpenDocument() {
     }
     documentWindow_ = window;
     panelWindow_ = win::IsWindow(panel) ? panel : 0;
+    if (settings_.display) win::ShowWindow(frameWindow_, win::SW_SHOW);
     if (HostDocument* d = modules_.FindDocument(frameWindow_)) d->serverWindow = window;
     modules_.activeWindow = frameWindow_;
     FitDocument();
@@ -310,6 +313,8 @@ void Host::CloseDocument() {
     modules_.RemoveDocument(frameWindow_);
     documentWindow_ = 0;
     panelWindow_ = 0;
+    // On a display the document's own window goes with it.
+    if (settings_.display) win::ShowWindow(frameWindow_, win::SW_HIDE);
 }
 
 bool Host::QueryClose() {
@@ -501,7 +506,7 @@ void Host::DriveDialog(win::IUserActions& user) {
                                 [&](const DialogAnswer& a) { return SameText(a.form, form); });
     if (waiting == dialogAnswers_.end()) {
         // On a display the person at it answers.
-        if (win::Stub_DisplayOpen()) RunModalLoop([&] { return user.Closed(); });
+        if (win::Stub_DisplayOpen()) RunModalLoop([&] { return user.EndIfResultSet(); });
         return;
     }
     DialogAnswer a = std::move(*waiting);

@@ -447,8 +447,14 @@ void OnKey(Shown& s, XKeyEvent& e, bool down) {
     if (vk == 0) return;
     if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) Stub_SetKeyDown(vk, down);
     Stub_SetKeyDown(vk, down);
+    // Keys typed on a window that does not hold the focus give it the focus
+    // first, as its activation would.
     HWND target = GetFocus();
-    if (!target || (target != s.window && !IsChild(s.window, target))) target = s.window;
+    if (!target || (target != s.window && !IsChild(s.window, target))) {
+        SetFocus(s.window);
+        target = GetFocus();
+        if (!target || (target != s.window && !IsChild(s.window, target))) target = s.window;
+    }
     const uint32_t scan = (static_cast<uint32_t>(e.keycode) & 0xFF) << 16;
     PostMessage(target, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(vk),
                 static_cast<LPARAM>(down ? (1u | scan) : (0xC0000001u | scan)));
