@@ -19,6 +19,12 @@ for tool in xdotool xwd xwdtopnm pngtopnm; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup installs it)"; exit 1; }
 done
 
+# Without an X server --display runs headless, with the same output.
+"$TERVANIC" --windir "$work" --run Redraw "$demo" >"$work/headless.out" 2>/dev/null
+env -u DISPLAY "$TERVANIC" --windir "$work" --display --run Redraw "$demo" >"$work/nodisplay.out" 2>"$work/err"
+cmp "$work/headless.out" "$work/nodisplay.out"
+grep -qF -- "--display: DISPLAY is not set; the run goes on without a display" "$work/err"
+
 # An X server of our own, on a display number that it picks itself.
 if ! command -v Xvfb >/dev/null; then echo "SKIPPED: Xvfb is not installed"; exit 0; fi
 tv=""
