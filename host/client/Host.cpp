@@ -358,6 +358,7 @@ bool Host::OpenBoard(const std::string& path) {
         return false;
     }
     settings_.board = path;
+    if (window_) ShowCaption();
     if (HostDocument* d = pcbFrameWindow_ ? modules_.FindDocument(pcbFrameWindow_) : nullptr) {
         d->name = path;
         win::SetWindowText(pcbFrameWindow_, path.c_str());
@@ -374,12 +375,16 @@ void Host::BuildWindow() {
     win::Stub_SetPopupHook([](const win::PopupInfo& menu) { return ShowPopupWindow(menu); });
     window_ = std::make_unique<host::MainWindow>(*this);
     window_->Build();
-    std::string caption = "Tervanic";
-    if (!settings_.board.empty()) caption += " - " + settings_.board;
-    win::SetWindowText(mainWindow_, caption.c_str());
+    ShowCaption();
     win::RECT main;
     win::GetWindowRect(mainWindow_, &main);
     win::MoveWindow(frameWindow_, main.right + 8, 0, 800, 600, win::TRUE);
+}
+
+void Host::ShowCaption() {
+    std::string caption = "Tervanic";
+    if (!settings_.board.empty()) caption += " - " + settings_.board;
+    win::SetWindowText(mainWindow_, caption.c_str());
 }
 
 void Host::RunWindow() {

@@ -148,6 +148,7 @@ private:
     uint32_t AddInModule() const;
     void Deregister();
     void FitDocument();
+    void ShowCaption();
 
     HostSettings settings_;
     HostModules modules_;

@@ -46,6 +46,17 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// A menu caption as shown: "&" marks the key of the item and is not drawn;
+// "&&" is one "&".
+std::string WithoutAccelerator(const std::string& caption) {
+    std::string shown;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+        shown += caption[i];
+    }
+    return shown;
+}
+
 // A form of the host's own, freed when it goes out of scope.
 struct OwnForm {
     vcl::TForm* form = new vcl::TForm(nullptr);
@@ -141,7 +152,7 @@ int ShowPopupWindow(const win::PopupInfo& menu) {
     int chosen = -1;
     auto* list = Add<vcl::TListBox>(f, 0, 0, 200, rows * 13 + 4);
     list->SetName("Items");
-    for (const std::string& item : menu.Items) list->Items().Add(item);
+    for (const std::string& item : menu.Items) list->Items().Add(WithoutAccelerator(item));
     list->OnClick = [&](vcl::TObject*) {
         const int i = list->ItemIndex();
         if (i < 0 || i >= rows || !menu.Enabled[static_cast<size_t>(i)]) return;
