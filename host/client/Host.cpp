@@ -397,6 +397,10 @@ win::LRESULT Host::FrameMessage(win::HWND frame, win::UINT msg, win::WPARAM w, w
             // The frame's close box closes its document, not the frame.
             if (frame == frameWindow_) CloseDocumentAsked();
             return 0;
+        case win::WM_SIZE:
+            // The document fills its frame.
+            if (frame == frameWindow_ && documentWindow_ && win::IsWindow(documentWindow_)) FitDocument();
+            return 0;
         case win::WM_SETFOCUS:
             // The keys typed on a frame are its document's.
             if (frame == frameWindow_ && documentWindow_ && win::IsWindow(documentWindow_))
