@@ -6,9 +6,20 @@ namespace host {
 
 namespace {
 
-// The host's progress indicator as a user sees it start.
+Progress gauge;
+
+// The host's progress indicator as a user sees it start, and where it stands.
 void ShowProgress(void*, int32_t event, const char* caption, int32_t value) {
-    if (event == ProgressInit) Emit(ProgressLine(caption, 0, value));
+    switch (event) {
+        case ProgressInit:
+            Emit(ProgressLine(caption, 0, value));
+            gauge = Progress{caption, 0, value, true};
+            break;
+        case ProgressUpdate:
+        case ProgressUpdateByNumber: gauge.position += value; break;
+        case ProgressFinish: gauge.running = false; break;
+        default: break;
+    }
 }
 
 template <typename F>
@@ -17,6 +28,8 @@ F Bind(win::HMODULE lib, const char* name) {
 }
 
 }  // namespace
+
+const Progress& CurrentProgress() { return gauge; }
 
 PcbEditor::~PcbEditor() {
     if (setProgressHook_) setProgressHook_(nullptr, nullptr);

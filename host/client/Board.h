@@ -12,6 +12,15 @@
 
 namespace host {
 
+// The host's progress indicator: what it counts and how far it is.
+struct Progress {
+    std::string caption;
+    long position = 0;
+    long total = 0;
+    bool running = false;
+};
+const Progress& CurrentProgress();
+
 class PcbEditor {
 public:
     PcbEditor() = default;

@@ -46,6 +46,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
             o.trace = true;
         } else if (a == "--help") {
             return CommandLineResult::Help;
+        } else if (a == "--display") {
+            o.display = true;
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return bad;
@@ -80,6 +82,8 @@ std::string UsageText() {
            "  --save FILE            write the host board to FILE at the end\n"
            "  --snapshot FILE        write the placement window to a PNG at the end\n"
            "  --trace                also log every router message\n"
+           "  --display              show the windows on the X display (DISPLAY) and run\n"
+           "                         until the user quits; without a display, headless\n"
            "  --help                 print this text\n"
            "Exit codes: 0 done, 1 an expectation failed, 2 bad usage, a script line that\n"
            "cannot be carried out, a command the add-in does not know, or a board file\n"

@@ -7,6 +7,9 @@
 //     --snapshot FILE        write the placement window to a PNG at the end
 //     --trace                also log every router message
 //     --help                 print the usage and end
+//     --display              show the windows on the X display (DISPLAY) and
+//                            run until the user quits; without a display
+//                            the run goes on headless
 // The actions of --run and --script are carried out in the order given.
 #pragma once
 
@@ -20,6 +23,7 @@ namespace host {
 struct Options {
     std::string windowsFolder;  // empty: the default folder
     bool trace = false;
+    bool display = false;
     std::string board;
     std::string scriptFile;
     std::string saveFile;

@@ -1,7 +1,10 @@
 #include "host/client/Host.h"
 
+#include "host/client/Board.h"
+#include "host/client/MainWindow.h"
 #include "host/client/Output.h"
 #include "host/router/Router.h"
+#include "platform/winapi/Display.h"
 #include "platform/winapi/Gdi.h"
 #include "platform/winapi/ModalDriver.h"
 #include "sdk/RouterMessage.h"
@@ -54,6 +57,8 @@ int32_t SpreadCallback(uint32_t m) { return TheHost ? TheHost->Modules().HandleS
 
 win::LRESULT MainWindowProc(win::HWND h, win::UINT msg, win::WPARAM w, win::LPARAM l) {
     if (TheHost && h == TheHost->MainWindow()) return TheHost->MainWindowMessage(msg, w, l);
+    if (TheHost && (h == TheHost->FrameWindow() || h == TheHost->PcbFrameWindow()))
+        return TheHost->FrameMessage(h, msg, w, l);
     return win::DefWindowProc(h, msg, w, l);
 }
 
@@ -144,7 +149,18 @@ bool Host::Start() {
         modules_.documents.push_back(HostDocument{settings_.board, pcbFrameWindow_, 0, 0, true});
         modules_.activeWindow = pcbFrameWindow_;
     }
-    frameWindow_ = win::CreateWindowEx(0, "TervanicFrame", "", frameStyle, 0, 0, 800, 600, mainWindow_, 0, nullptr);
+    if (settings_.display) {
+        // On a display the add-in's document has a window of its own beside
+        // the main window, as a document window of the host that the user
+        // can move and size.
+        frameWindow_ = win::CreateWindowEx(0, "TervanicFrame", AddInDocumentName,
+                                           win::WS_CAPTION | win::WS_THICKFRAME | win::WS_SYSMENU | win::WS_VISIBLE |
+                                               win::WS_CLIPCHILDREN,
+                                           0, 0, 800, 600, 0, 0, nullptr);
+    } else {
+        frameWindow_ =
+            win::CreateWindowEx(0, "TervanicFrame", "", frameStyle, 0, 0, 800, 600, mainWindow_, 0, nullptr);
+    }
 
     win::Stub_SetMessageBoxHandler([this](const win::MessageBoxInfo& box) { return AnswerBox(box); });
     win::Stub_SetModalHook([this](win::HWND, win::IUserActions& user) { DriveDialog(user); });
@@ -203,6 +219,10 @@ bool Host::LoadAddIn() {
 }
 
 void Host::UnloadAddIn() {
+    // The host's controls may share window classes that the add-in
+    // registered first, with procedures inside it: they go before it does.
+    if (window_) win::Stub_SetPopupHook(nullptr);
+    window_.reset();
     if (addIn_) win::FreeLibrary(addIn_);
     addIn_ = 0;
 }
@@ -249,6 +269,7 @@ bool Host::OpenDocument() {
     }
     documentWindow_ = window;
     panelWindow_ = win::IsWindow(panel) ? panel : 0;
+    if (settings_.display) win::ShowWindow(frameWindow_, win::SW_SHOW);
     if (HostDocument* d = modules_.FindDocument(frameWindow_)) d->serverWindow = window;
     modules_.activeWindow = frameWindow_;
     FitDocument();
@@ -297,6 +318,102 @@ void Host::CloseDocument() {
     modules_.RemoveDocument(frameWindow_);
     documentWindow_ = 0;
     panelWindow_ = 0;
+    // On a display the document's own window goes with it.
+    if (settings_.display) win::ShowWindow(frameWindow_, win::SW_HIDE);
+}
+
+bool Host::QueryClose() {
+    if (documentWindow_ == 0) return true;
+    uint32_t module = AddInModule();
+    uint32_t h = module && Router.CreateMessage ? Router.CreateMessage(0, clientModule_, 0) : 0;
+    if (!h) return true;
+    {
+        LockedRecord m(h);
+        if (m) {
+            m->MessageID = sdk::RouterMsg_ReturnCanClose;
+            m->Destination.ModuleHandle = module;
+            m->Destination.WindowHandle = documentWindow_;
+            m->NumberData[0] = 1;
+        }
+    }
+    const int32_t result = Router.SendMessage(h);
+    bool may = true;
+    {
+        LockedRecord m(h);
+        if (m && result == 0) may = m->NumberData[0] != 0;
+    }
+    Router.DestroyMessage(h);
+    return may;
+}
+
+bool Host::CloseDocumentAsked() {
+    if (documentWindow_ == 0) return true;
+    if (!QueryClose()) {
+        Diagnostic("the add-in does not let its document close now");
+        return false;
+    }
+    CloseDocument();
+    return true;
+}
+
+bool Host::OpenBoard(const std::string& path) {
+    if (!editor_ || !CloseDocumentAsked()) return false;
+    if (!editor_->LoadBoard(path)) {
+        win::MessageBox(mainWindow_, ("Cannot read the board " + path).c_str(), "Tervanic", win::MB_OK);
+        return false;
+    }
+    settings_.board = path;
+    if (window_) ShowCaption();
+    if (HostDocument* d = pcbFrameWindow_ ? modules_.FindDocument(pcbFrameWindow_) : nullptr) {
+        d->name = path;
+        win::SetWindowText(pcbFrameWindow_, path.c_str());
+    } else {
+        pcbFrameWindow_ = win::CreateWindowEx(0, "TervanicFrame", path.c_str(), win::WS_CHILD | win::WS_CLIPCHILDREN,
+                                              0, 0, 800, 600, mainWindow_, 0, nullptr);
+        modules_.documents.insert(modules_.documents.begin(), HostDocument{path, pcbFrameWindow_, 0, 0, true});
+    }
+    return OpenDocument();
+}
+
+void Host::BuildWindow() {
+    if (!settings_.display) return;
+    win::Stub_SetPopupHook([](const win::PopupInfo& menu) { return ShowPopupWindow(menu); });
+    window_ = std::make_unique<host::MainWindow>(*this);
+    window_->Build();
+    ShowCaption();
+    win::RECT main;
+    win::GetWindowRect(mainWindow_, &main);
+    win::MoveWindow(frameWindow_, main.right + 8, 0, 800, 600, win::TRUE);
+}
+
+void Host::ShowCaption() {
+    std::string caption = "Tervanic";
+    if (!settings_.board.empty()) caption += " - " + settings_.board;
+    win::SetWindowText(mainWindow_, caption.c_str());
+}
+
+void Host::RunWindow() {
+    if (window_) window_->Run();
+}
+
+win::LRESULT Host::FrameMessage(win::HWND frame, win::UINT msg, win::WPARAM w, win::LPARAM l) {
+    switch (msg) {
+        case win::WM_CLOSE:
+            // The frame's close box closes its document, not the frame.
+            if (frame == frameWindow_) CloseDocumentAsked();
+            return 0;
+        case win::WM_SIZE:
+            // The document fills its frame.
+            if (frame == frameWindow_ && documentWindow_ && win::IsWindow(documentWindow_)) FitDocument();
+            return 0;
+        case win::WM_SETFOCUS:
+            // The keys typed on a frame are its document's.
+            if (frame == frameWindow_ && documentWindow_ && win::IsWindow(documentWindow_))
+                win::SetFocus(documentWindow_);
+            return 0;
+        default:
+            return win::DefWindowProc(frame, msg, w, l);
+    }
 }
 
 SnapshotResult Host::Snapshot(const std::string& file, std::string_view view, std::string& error) {
@@ -403,7 +520,10 @@ void Host::DriveDialog(win::IUserActions& user) {
                                 [&](const DialogAnswer& a) { return SameText(a.form, form); });
     if (waiting == dialogAnswers_.end()) {
         // A copy: the driver may end the run that installed it.
-        if (auto driver = dialogDriver_) driver(user);
+        if (auto driver = dialogDriver_)
+            driver(user);
+        else if (win::Stub_DisplayOpen())  // on a display the person at it answers
+            RunModalLoop([&] { return user.EndIfResultSet(); });
         return;
     }
     DialogAnswer a = std::move(*waiting);
@@ -437,6 +557,7 @@ bool Host::TakeLostSnapshot() {
 void Host::EscapeAfter(long polls) { escapePolls_.push_back(win::Stub_PollCount() + polls); }
 
 void Host::Poll(long poll) {
+    if (window_) window_->Refresh();
     auto due = std::find(escapePolls_.begin(), escapePolls_.end(), poll);
     if (due == escapePolls_.end()) return;
     escapePolls_.erase(due);
@@ -462,6 +583,7 @@ int Host::AnswerBox(const win::MessageBoxInfo& box) {
     FlushOutput();
     boxes_.push_back(OneLine(box.text));
     int answer = win::DefaultBoxAnswer(box.type);
+    if (boxAnswers_.empty() && win::Stub_DisplayOpen()) return ShowBoxWindow(box);
     if (!boxAnswers_.empty()) {
         int scripted = boxAnswers_.front();
         boxAnswers_.pop_front();
@@ -489,6 +611,10 @@ win::LRESULT Host::MainWindowMessage(win::UINT msg, win::WPARAM w, win::LPARAM l
             return 0;
         case win::WM_KEYDOWN:
             if (const char* command = CommandOfKey(static_cast<int>(w))) RunCommand(command, "");
+            return 0;
+        case win::WM_CLOSE:
+            // The main window's close box quits, once the add-in agrees.
+            if (window_) window_->RequestQuit();
             return 0;
         default:
             return win::DefWindowProc(mainWindow_, msg, w, l);

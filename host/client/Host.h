@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,11 +19,13 @@
 namespace host {
 
 class PcbEditor;
+class MainWindow;
 
 struct HostSettings {
     std::string windowsFolder;  // empty: the services' own default
     std::string board;          // the board file, empty for none
     bool trace = false;         // log every router message on standard error
+    bool display = false;       // the windows are shown on the display that is open
 };
 
 enum class MouseAction { Down, Up, Move };
@@ -68,6 +71,23 @@ public:
     bool OpenDocument();
     // Closes the add-in's document, when it opened one.
     void CloseDocument();
+    // Asks the add-in whether its document may close, as the host asks
+    // before it closes one (its close query may offer the write-back); true
+    // when it may or when there is none.
+    bool QueryClose();
+    // Closes the document once the add-in agrees; false when it refused.
+    bool CloseDocumentAsked();
+    // Closes the document (once the add-in agrees) and opens the add-in's
+    // document on another board; false when the board cannot be read.
+    bool OpenBoard(const std::string& path);
+    const std::string& BoardFile() const { return settings_.board; }
+    win::HMODULE AddInLibrary() const { return addIn_; }
+
+    // On a display: fills the main window and runs the host's message loop
+    // until the user quits and the add-in agrees to close.
+    void BuildWindow();
+    void RunWindow();
+    win::LRESULT FrameMessage(win::HWND frame, win::UINT msg, win::WPARAM w, win::LPARAM l);
     // Sends a command with its parameters to the add-in; the add-in's answer
     // (0 run, 6 not run, 6 too when there is no add-in).
     int32_t RunCommand(std::string_view command, std::string_view params);
@@ -134,6 +154,7 @@ private:
     void FitDocument();
     // A request with no data to the add-in's document window.
     void SendToDocument(int32_t messageId);
+    void ShowCaption();
 
     HostSettings settings_;
     HostModules modules_;
@@ -155,6 +176,7 @@ private:
     bool lostSnapshot_ = false;
     std::vector<std::string> boxes_;
     std::vector<long> escapePolls_;
+    std::unique_ptr<host::MainWindow> window_;
 };
 
 // The name under which the host lists the add-in's own document.

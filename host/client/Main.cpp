@@ -6,6 +6,7 @@
 #include "host/client/Host.h"
 #include "host/client/Output.h"
 #include "host/client/Script.h"
+#include "platform/winapi/Display.h"
 
 #include <cstdio>
 #include <string>
@@ -39,13 +40,28 @@ int main(int argc, char** argv) {
     settings.windowsFolder = options.windowsFolder.empty() ? host::DefaultWindowsFolder() : options.windowsFolder;
     settings.board = options.board;
     settings.trace = options.trace;
+    if (options.display) {
+        std::string why;
+        settings.display = win::Stub_OpenDisplay(why);
+        if (!settings.display) host::Diagnostic("--display: " + why + "; the run goes on without a display");
+        else
+            host::SetOutputLineByLine();
+    }
     host::Host h(settings);
     h.SetEditor(&editor);
     if (!h.Start() || !h.LoadAddIn()) return 2;
     h.OpenDocument();
+    h.BuildWindow();
     h.ProcessMessages();
     std::vector<std::string> unknown;
     int code = host::RunActions(h, options.actions, unknown);
+    // The end of the run closes the document: the host asks the add-in
+    // first (on a display, when the user quits), and what its close query
+    // writes back is in the board that is saved.
+    if (code == 0 && settings.display)
+        h.RunWindow();
+    else
+        h.QueryClose();
     if (code == 0) {
         if (!options.saveFile.empty() && !editor.SaveBoard(options.saveFile)) code = 2;
         std::string error;
@@ -62,5 +78,6 @@ int main(int argc, char** argv) {
     h.CloseDocument();
     h.UnloadAddIn();
     host::FlushOutput();
+    win::Stub_CloseDisplay();
     return code;
 }

@@ -15,9 +15,9 @@ std::function<void(const std::string&)>& Sink() {
 
 // A terminal shows each line as it comes; a pipe or a file takes them in
 // blocks, flushed before a box, before a diagnostic and at the end.
-bool LineByLine() {
-    static const bool terminal = isatty(fileno(stdout)) != 0;
-    return terminal;
+bool& LineByLine() {
+    static bool lineByLine = isatty(fileno(stdout)) != 0;
+    return lineByLine;
 }
 
 }  // namespace
@@ -35,6 +35,8 @@ void Emit(std::string_view line) {
 void FlushOutput() {
     if (!Sink()) std::fflush(stdout);
 }
+
+void SetOutputLineByLine() { LineByLine() = true; }
 
 void SetOutputSink(std::function<void(const std::string&)> sink) { Sink() = std::move(sink); }
 

@@ -12,6 +12,8 @@ namespace host {
 void Emit(std::string_view line);
 // Writes out what Emit holds back (standard output that is not a terminal).
 void FlushOutput();
+// Every line as it comes, also to a pipe: a run on a display is watched live.
+void SetOutputLineByLine();
 void SetOutputSink(std::function<void(const std::string&)> sink);  // nullptr: standard output
 
 // The texts of the events.

@@ -344,6 +344,10 @@ bool ParseActionLine(std::string_view line, Action& a, bool& isAction, std::stri
         a.file = words[1].text;
         return !TooMany(words, 2, "save", error);
     }
+    if (word == "close") {
+        a.kind = ActionKind::Close;
+        return !TooMany(words, 1, "close", error);
+    }
     if (word == "expect") return ParseExpect(words, a, error);
     error = "unknown action " + Quoted(word);
     return false;
@@ -511,6 +515,9 @@ private:
             }
             case ActionKind::Save:
                 if (!host_.Editor() || !host_.Editor()->SaveBoard(a.file)) code_ = 2;
+                break;
+            case ActionKind::Close:
+                host_.CloseDocumentAsked();
                 break;
             case ActionKind::ExpectStatus: {
                 std::string shown = OneLine(host_.StatusText(a.box));

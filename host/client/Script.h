@@ -29,6 +29,8 @@
 //                               FORM is the form's class or name: the placer panel, or
 //                               a modal dialog; the lines for a dialog follow the line
 //                               that opens it and run while it is open
+//   close                       closes the add-in's document as the host's menu does, once the
+//                               add-in agrees (its close query may ask first)
 //
 // Blank lines and lines that begin with "#" are skipped. A text in double
 // quotes may hold any character but the quote.
@@ -43,7 +45,7 @@
 
 namespace host {
 
-enum class ActionKind { Run, Key, Mouse, Answer, Dialog, EscapeAfter, Snapshot, Save, ExpectStatus, ExpectBox, Control };
+enum class ActionKind { Run, Key, Mouse, Answer, Dialog, EscapeAfter, Snapshot, Save, ExpectStatus, ExpectBox, Control, Close };
 
 // What a control action does to its control.
 enum class ControlOperation { Click, Choose, Select, Type, Scroll };

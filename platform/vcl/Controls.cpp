@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
+#include "platform/winapi/Display.h"
 #include "platform/winapi/Gdi.h"
 
 #include <algorithm>
@@ -595,6 +596,37 @@ void TWinControl::WndProc(TMessage& m) {
     TControl::WndProc(m);
 }
 
+void TWinControl::WMSetCursor(TMessage& m) {
+    win::POINT p;
+    win::GetCursorPos(&p);
+    win::ScreenToClient(Handle(), &p);
+    const TControl* under = ControlAtPos(TPoint{p.x, p.y}, false);
+    TCursor c = under && under->Cursor != crDefault ? under->Cursor : Cursor;
+    if (c == crDefault) {
+        DefaultHandler(m);
+        return;
+    }
+    int id = win::IDC_ARROW;
+    switch (c) {
+        case crNone: id = 0; break;
+        case crCross: id = win::IDC_CROSS; break;
+        case crIBeam: id = win::IDC_IBEAM; break;
+        case crSizeNESW: id = win::IDC_SIZENESW; break;
+        case crSizeNS: id = win::IDC_SIZENS; break;
+        case crSizeNWSE: id = win::IDC_SIZENWSE; break;
+        case crSizeWE: id = win::IDC_SIZEWE; break;
+        case crUpArrow: id = win::IDC_UPARROW; break;
+        case crHourGlass: id = win::IDC_WAIT; break;
+        case crNo:
+        case crNoDrop: id = win::IDC_NO; break;
+        case crHandPoint: id = win::IDC_HAND; break;
+        case crSizeAll: id = win::IDC_SIZEALL; break;
+        default: break;
+    }
+    win::SetCursor(id == 0 ? 0 : win::LoadCursor(0, id));
+    m.Result = 1;
+}
+
 void TWinControl::Dispatch(TMessage& m) {
     switch (m.Msg) {
         case CN_KEYDOWN:
@@ -610,6 +642,7 @@ void TWinControl::Dispatch(TMessage& m) {
         case win::WM_PAINT: WMPaint(m); break;
         case win::WM_ERASEBKGND: WMEraseBkgnd(m); break;
         case win::WM_MOUSEACTIVATE: WMMouseActivate(m); break;
+        case win::WM_SETCURSOR: WMSetCursor(m); break;
         case win::WM_SIZE: WMSize(m); break;
         case win::WM_MOVE: WMMove(m); break;
         case win::WM_CLOSE: WMClose(m); break;

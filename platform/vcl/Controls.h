@@ -508,6 +508,8 @@ protected:
     virtual void WMPaint(TMessage& m) { PaintHandler(m); }
     virtual void WMEraseBkgnd(TMessage& m);
     virtual void WMMouseActivate(TMessage& m) { DefaultHandler(m); }
+    // The cursor of the control under the pointer, else of this one.
+    void WMSetCursor(TMessage& m);
     virtual void WMSize(TMessage& m);
     virtual void WMMove(TMessage& m);
     virtual void WMClose(TMessage& m) { DefaultHandler(m); }

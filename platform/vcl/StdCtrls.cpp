@@ -1,5 +1,7 @@
 #include "platform/vcl/StdCtrls.h"
 
+#include "platform/winapi/ModalDriver.h"
+
 #include "platform/vcl/ClassicLook.h"
 #include "platform/vcl/Forms.h"
 
@@ -528,6 +530,24 @@ void TComboBox::PaintWindow(uint32_t dc) {
     c.TextRect(field, field.left + 1, y, GetText());
 }
 
+void TComboBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TWinControl::MouseDown(button, shift, x, y);
+    if (button != mbLeft || !Enabled()) return;
+    if (OnDropDown) OnDropDown(this);
+    win::PopupInfo list;
+    list.Menu = Name();
+    for (int i = 0; i < items_.Count(); ++i) {
+        list.Items.push_back(items_.Strings(i));
+        list.Enabled.push_back(true);
+    }
+    win::POINT below{0, Height()};
+    win::ClientToScreen(Handle(), &below);
+    list.X = below.x;
+    list.Y = below.y;
+    int chosen = win::Stub_RunPopupHook(list);
+    if (chosen >= 0 && chosen < items_.Count()) ChooseByUser(chosen);
+}
+
 void TComboBox::ChooseByUser(int index) {
     SetItemIndex(index);
     Click();
@@ -626,6 +646,16 @@ void TListBox::PaintWindow(uint32_t dc) {
         c.Font().SetColor(selected ? clHighlightText : text);
         c.TextRect(row, row.left + 2, row.top, items_.Strings(i));
     }
+}
+
+void TListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TWinControl::MouseDown(button, shift, x, y);
+    const int row = (y - 2) / std::max(ItemHeight, 1);
+    if (button != mbLeft || y < 2 || row >= items_.Count()) return;
+    itemIndex_ = row;
+    if (MultiSelect) selected_.assign(1, row);
+    Invalidate();
+    Click();
 }
 
 bool TListBox::UserChoose(std::string_view item) {

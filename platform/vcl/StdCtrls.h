@@ -265,6 +265,9 @@ protected:
     virtual void Change();
     bool TakesFocusOnClick() const override { return true; }
     bool WantsKey(int vk) const override;
+    // A press drops the list down, as a popup menu of the items below the
+    // field; the item picked is chosen as UserChoose does.
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     // A sunken field with the text and the drop-down button.
     void PaintWindow(uint32_t dc) override;
 
@@ -302,6 +305,8 @@ public:
 protected:
     bool TakesFocusOnClick() const override { return true; }
     bool WantsKey(int vk) const override;
+    // A press on a row chooses it, as UserChoose does.
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     // A sunken field with one item a row from the first, the selected ones
     // in the highlight colours.
     void PaintWindow(uint32_t dc) override;

@@ -52,6 +52,11 @@ bool TUserActions::Closed() const {
     return !form_.Showing();
 }
 
+bool TUserActions::EndIfResultSet() {
+    if (form_.ModalEnded()) form_.CloseModal();
+    return Closed();
+}
+
 template <class F>
 bool TUserActions::Act(F operation) {
     if (Closed()) return false;

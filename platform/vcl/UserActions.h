@@ -37,6 +37,7 @@ public:
     bool ClickCancelButton() override;
 
     bool Closed() const override;
+    bool EndIfResultSet() override;
     int ModalResult() const override { return form_.ModalResult; }
 
 private:

@@ -97,6 +97,7 @@ Dc* FindDc(HDC h) {
 int LiveDcCount() { return static_cast<int>(Dcs().size()); }
 
 raster::Target TargetOf(const Dc& dc) {
+    if (!dc.memory && dc.window) detail::SurfaceDrawn(dc.window);
     return raster::MakeTarget(dc.Target(), dc.state.clip ? &*dc.state.clip : nullptr);
 }
 
@@ -130,6 +131,26 @@ std::shared_ptr<Raster> SurfaceOf(HWND h) {
     return s;
 }
 
+void Compose(uint32_t* base, int64_t stride, HWND h, int64_t ox, int64_t oy, const Rect64& clip,
+             bool (*apart)(HWND)) {
+    std::shared_ptr<Raster> s = SurfaceOf(h);
+    if (!s) return;
+    Rect64 area = raster::Intersect(clip, Rect64{ox, oy, ox + s->width, oy + s->height});
+    for (int64_t y = area.t; y < area.b; ++y) {
+        const uint32_t* src = s->Row(y - oy);
+        uint32_t* dst = base + y * stride;
+        for (int64_t x = area.l; x < area.r; ++x) dst[x] = src[x - ox] & 0x00FFFFFF;
+    }
+    RECT self;
+    GetWindowRect(h, &self);
+    for (HWND c : detail::ChildWindows(h)) {
+        if (!(GetWindowLongPtr(c, GWL_STYLE) & WS_VISIBLE) || (apart && apart(c))) continue;
+        RECT r;
+        GetWindowRect(c, &r);
+        Compose(base, stride, c, ox + (r.left - self.left), oy + (r.top - self.top), area, apart);
+    }
+}
+
 }  // namespace gdi
 
 namespace detail {
@@ -142,6 +163,7 @@ HDC GetDC(HWND h) {
     if (h == 0) return NewDc(0, false, ScreenSurface())->handle;
     std::shared_ptr<Raster> s = SurfaceOf(h);
     if (!s) return 0;
+    detail::SurfaceDrawn(h);
     return NewDc(h, false, std::move(s))->handle;
 }
 
@@ -149,6 +171,7 @@ int ReleaseDC(HWND h, HDC dc) {
     (void)h;
     Dc* d = FindDc(dc);
     if (!d || d->memory) return 0;
+    if (d->window) detail::SurfaceDrawn(d->window);
     Dcs().erase(dc);
     return 1;
 }

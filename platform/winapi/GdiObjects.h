@@ -96,5 +96,11 @@ bool BrushPaint(const Dc& dc, const Object* brush, int rop2, raster::Paint& out)
 // A window's surface, made or resized to its client area.
 std::shared_ptr<Raster> SurfaceOf(HWND h);
 std::shared_ptr<Raster> ExistingSurface(HWND h);
+// Lays the window's surface and those of its visible children, in z-order,
+// onto the pixels at `base` (`stride` pixels a row) at (ox, oy), within
+// `clip`; children for which `apart` answers true are left out (a display
+// shows them in windows of their own).
+void Compose(uint32_t* base, int64_t stride, HWND h, int64_t ox, int64_t oy, const Rect64& clip,
+             bool (*apart)(HWND));
 
 }  // namespace win::gdi

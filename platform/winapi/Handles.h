@@ -19,4 +19,18 @@ void ForgetSurface(uint32_t window);
 // request is cleared.
 bool TakeEraseRequest(uint32_t window);
 
+// Windows that have no parent, in creation order.
+std::vector<uint32_t> TopLevelWindows();
+
+// What the display (Display.cpp) is told; each does nothing while no
+// display is open. A window's surface was drawn on (or is about to be):
+void SurfaceDrawn(uint32_t window);
+// A window was made, shown, hidden, moved, resized, renamed or destroyed:
+void WindowChanged(uint32_t window);
+// Sends what was drawn and takes the display's input into the queue; called
+// on every look at the message queue.
+void PumpDisplay();
+// Moves the display's pointer to a screen point, as SetCursorPos does.
+void WarpPointer(int x, int y);
+
 }  // namespace win::detail

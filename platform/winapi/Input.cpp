@@ -1,3 +1,4 @@
+#include "platform/winapi/Handles.h"
 #include "platform/winapi/WinApi.h"
 
 #include <cstring>
@@ -84,6 +85,7 @@ BOOL GetCursorPos(POINT* p) {
 BOOL SetCursorPos(int x, int y) {
     if (S().cursor.x == x && S().cursor.y == y) return TRUE;
     S().cursor = POINT{x, y};
+    detail::WarpPointer(x, y);
     HWND target = GetCapture();
     if (!target) target = WindowFromPoint(S().cursor);
     if (target) {

@@ -50,6 +50,11 @@ public:
 
     virtual bool Closed() const = 0;
     virtual int ModalResult() const = 0;
+    // For a driver that dispatches the messages of a display itself: after
+    // them, a result that a control set ends the dialog as the class
+    // library's modal loop ends it (its close query and OnClose run, and
+    // may keep it open). True once the dialog has closed.
+    virtual bool EndIfResultSet() = 0;
 
 protected:
     ~IUserActions() = default;

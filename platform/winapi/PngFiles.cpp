@@ -131,31 +131,6 @@ bool Decode(const uint8_t* data, size_t size, raster::Raster& out) {
 
 using namespace gdi;
 
-namespace {
-
-// Lays the window's surface and those of its visible children, in z-order,
-// onto `out` at (ox, oy), within `clip`.
-void Compose(raster::Raster& out, HWND h, int64_t ox, int64_t oy, const Rect64& clip) {
-    std::shared_ptr<Raster> s = SurfaceOf(h);
-    if (!s) return;
-    Rect64 area = raster::Intersect(clip, Rect64{ox, oy, ox + s->width, oy + s->height});
-    for (int64_t y = area.t; y < area.b; ++y) {
-        const uint32_t* src = s->Row(y - oy);
-        uint32_t* dst = out.Row(y);
-        for (int64_t x = area.l; x < area.r; ++x) dst[x] = src[x - ox] & 0x00FFFFFF;
-    }
-    RECT self;
-    GetWindowRect(h, &self);
-    for (HWND c : detail::ChildWindows(h)) {
-        if (!(GetWindowLongPtr(c, GWL_STYLE) & WS_VISIBLE)) continue;
-        RECT r;
-        GetWindowRect(c, &r);
-        Compose(out, c, ox + (r.left - self.left), oy + (r.top - self.top), area);
-    }
-}
-
-}  // namespace
-
 bool Stub_WriteWindowPng(HWND h, const std::string& path) {
     RECT client;
     if (!IsWindow(h) || !GetClientRect(h, &client)) {
@@ -163,7 +138,7 @@ bool Stub_WriteWindowPng(HWND h, const std::string& path) {
         return false;
     }
     raster::Raster out(client.right, client.bottom, 0xFFFFFF);
-    Compose(out, h, 0, 0, Rect64{0, 0, out.width, out.height});
+    Compose(out.pixels.data(), out.width, h, 0, 0, Rect64{0, 0, out.width, out.height}, nullptr);
     return png::Write(out, path);
 }
 

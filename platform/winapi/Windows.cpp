@@ -205,6 +205,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
         return 0;
     }
     if (Find(h) && (style & WS_VISIBLE)) InvalidateRect(h, nullptr, TRUE);
+    if (Find(h)) detail::WindowChanged(h);
     return Find(h) ? h : 0;
 }
 
@@ -220,6 +221,7 @@ BOOL DestroyWindow(HWND h) {
     SendMessage(h, WM_NCDESTROY, 0, 0);
     w = Find(h);
     if (!w) return TRUE;
+    detail::WindowChanged(h);
     Unlink(w);
     auto& q = S().queue;
     q.erase(std::remove_if(q.begin(), q.end(), [h](const MSG& m) { return m.hwnd == h; }), q.end());
@@ -255,6 +257,7 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
             return 0;
         case WM_SETTEXT:
             if (Window* win = Find(h)) win->text = l ? reinterpret_cast<const char*>(l) : "";
+            detail::WindowChanged(h);
             return TRUE;
         case WM_MOUSEACTIVATE:
             return MA_ACTIVATE;
@@ -277,8 +280,10 @@ HWND SetParent(HWND h, HWND parent) {
     if (!w) return 0;
     if (parent == h || IsChild(h, parent)) return 0;
     HWND old = w->parent;
+    detail::WindowChanged(h);
     Unlink(w);
     Link(w, parent);
+    detail::WindowChanged(h);
     return old;
 }
 
@@ -346,6 +351,7 @@ BOOL MoveWindow(HWND h, int x, int y, int width, int height, BOOL repaint) {
     if (!w) return FALSE;
     RECT old = w->bounds;
     w->bounds = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    detail::WindowChanged(h);
     if (old.left != x || old.top != y) SendMessage(h, WM_MOVE, 0, MAKELPARAM(x, y));
     if (Find(h) && (old.right - old.left != width || old.bottom - old.top != height))
         SendMessage(h, WM_SIZE, 0, MAKELPARAM(width, height));
@@ -401,6 +407,7 @@ BOOL ShowWindow(HWND h, int cmd) {
     } else {
         w->style &= ~static_cast<DWORD>(WS_VISIBLE);
     }
+    detail::WindowChanged(h);
     return was;
 }
 
@@ -469,6 +476,7 @@ BOOL PostMessage(HWND h, UINT msg, WPARAM w, LPARAM l) {
 }
 
 BOOL PeekMessage(MSG* msg, HWND filter, UINT first, UINT last, UINT remove) {
+    detail::PumpDisplay();
     auto& q = S().queue;
     for (auto it = q.begin(); it != q.end(); ++it) {
         if (filter != 0 && it->hwnd != filter && !IsChild(filter, it->hwnd)) continue;
@@ -563,6 +571,8 @@ bool TakeEraseRequest(uint32_t window) {
     w->needsErase = false;
     return true;
 }
+
+std::vector<uint32_t> TopLevelWindows() { return S().topLevel; }
 
 std::vector<uint32_t> ChildWindows(uint32_t window) {
     Window* w = Find(window);

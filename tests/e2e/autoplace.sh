@@ -52,6 +52,10 @@ process PCB:NetList Optimize=all
 process PCB:Zoom Action=Redraw
 status 4: PCB has been updated
 box Qon/Client Information: PCB has been updated
+status 1: 
+status 2: 
+status 3: 
+status 4: 
 OUT
 cmp "$work/expected" "$work/seen" || { echo "unexpected output:"; cat "$work/out"; exit 1; }
 # The large parts are placed pass after pass; a small part that waited is

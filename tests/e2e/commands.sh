@@ -46,6 +46,8 @@ router: 2040 to window W "No_Such_Command"
 router: 2040 answered 6
 router: 2040 to window W "place_align"
 router: 2040 answered 0
+router: 2120 to window W ""
+router: 2120 answered 0
 router: 2005 to window W ""
 router: 2005 answered 0
 TRAFFIC

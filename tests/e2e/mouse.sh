@@ -49,6 +49,7 @@ mouse move 100 100
 mouse move 110 100
 SCRIPT
 "$TERVANIC" --windir "$work" --script "$work/zoom.tvs" "$demo" >"$work/out" 2>"$work/err" || { cat "$work/err"; exit 1; }
-[ "$(grep '^status 1: ' "$work/out" | tail -2 | tr '\n' '|')" = "status 1: X: 498mil Y: 2332mil|status 1: X: 515mil Y: 2332mil|" ] ||
+# (The close query at the end empties the box.)
+[ "$(grep '^status 1: ' "$work/out" | grep -v '^status 1: $' | tail -2 | tr '\n' '|')" = "status 1: X: 498mil Y: 2332mil|status 1: X: 515mil Y: 2332mil|" ] ||
   { echo "unexpected coordinates:"; grep '^status 1: ' "$work/out"; exit 1; }
 exit 0

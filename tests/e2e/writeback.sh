@@ -37,6 +37,10 @@ process PCB:NetList Optimize=all
 process PCB:Zoom Action=Redraw
 status 4: PCB has been updated
 box Qon/Client Information: PCB has been updated
+status 1: 
+status 2: 
+status 3: 
+status 4: 
 OUT
 cmp "$work/expected" "$work/seen" || { echo "unexpected output:"; cat "$work/out"; exit 1; }
 [ "$(grep -c '^status 2: Minimize ratsnest : ' "$work/out")" = "$nets" ]
@@ -75,7 +79,8 @@ BOARD
 grep -qxF "box Qon/Client Information: PCB has been updated" "$work/out"
 
 # A board without components: the import says so, the window closes (its
-# close query empties the status boxes), and there is nothing to write back.
+# close query empties the status boxes, and again when the run ends), and
+# there is nothing to write back.
 printf 'board\norigin 0 0\nunits imperial\n\nnet A\n' >"$work/empty.board"
 "$TERVANIC" --windir "$work" --run Update_PCB --save "$work/empty-out.board" "$work/empty.board" >"$work/out" 2>"$work/err"
 cat >"$work/expected" <<'OUT'
@@ -88,6 +93,10 @@ status 2:
 status 3: 
 status 4: 
 box Qon/Client Warning: PCB has been closed, no update possible
+status 1: 
+status 2: 
+status 3: 
+status 4: 
 OUT
 cmp "$work/expected" "$work/out" || { echo "unexpected output:"; cat "$work/out"; exit 1; }
 cmp "$work/empty.board" "$work/empty-out.board"
@@ -96,4 +105,5 @@ cmp "$work/empty.board" "$work/empty-out.board"
 "$TERVANIC" --windir "$work" --run Update_PCB >"$work/out" 2>"$work/err"
 printf '%s\n' "status 4: Transfer Database" "box Qon/Client Error: No PCB is currently open in Client." \
   "status 1: " "status 2: " "status 3: " "status 4: " \
-  "box Qon/Client Warning: PCB has been closed, no update possible" | cmp - "$work/out"
+  "box Qon/Client Warning: PCB has been closed, no update possible" \
+  "status 1: " "status 2: " "status 3: " "status 4: " | cmp - "$work/out"
