@@ -349,28 +349,35 @@ void TCornerCosts::BuildGrid(Net& net) {
     auto cx = [&](int64_t v) { return std::clamp<int64_t>((v - g.x0) / g.size, 0, g.nx - 1); };
     auto cy = [&](int64_t v) { return std::clamp<int64_t>((v - g.y0) / g.size, 0, g.ny - 1); };
 
-    // Lists by cell in two passes, counting then filling, in pin order.
-    auto fill = [&](std::vector<uint32_t>& start, std::vector<uint32_t>& items, auto&& cover) {
+    // Lists by cell in two passes, counting then filling, in pin order:
+    // the pins listed and the cells of each, worked out once for both.
+    struct Span {
+        uint32_t pin;
+        int32_t x1, y1, x2, y2;
+    };
+    static std::vector<Span> spans;
+    auto fill = [&](std::vector<uint32_t>& start, std::vector<uint32_t>& items) {
         start.assign(cells + 1, 0);
-        for (size_t i = 0; i < net.count; ++i)
-            cover(i, [&](size_t c) { ++start[c + 1]; });
+        for (const Span& p : spans)
+            for (int32_t y = p.y1; y <= p.y2; ++y)
+                for (int32_t x = p.x1; x <= p.x2; ++x) ++start[static_cast<size_t>(y) * g.nx + x + 1];
         for (size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
         items.assign(start[cells], 0);
         static std::vector<uint32_t> next;
         next.assign(start.begin(), start.end() - 1);
-        for (size_t i = 0; i < net.count; ++i)
-            cover(i, [&](size_t c) { items[next[c]++] = static_cast<uint32_t>(i); });
+        for (const Span& p : spans)
+            for (int32_t y = p.y1; y <= p.y2; ++y)
+                for (int32_t x = p.x1; x <= p.x2; ++x) items[next[static_cast<size_t>(y) * g.nx + x]++] = p.pin;
     };
-    fill(g.pointStart, g.point, [&](size_t i, auto&& add) {
-        if (!moves_[f + i]) add(static_cast<size_t>(cy(py_[f + i]) * g.nx + cx(px_[f + i])));
-    });
+    spans.clear();
+    for (size_t i = 0; i < net.count; ++i)
+        if (!moves_[f + i]) {
+            const auto x = static_cast<int32_t>(cx(px_[f + i])), y = static_cast<int32_t>(cy(py_[f + i]));
+            spans.push_back(Span{static_cast<uint32_t>(i), x, y, x, y});
+        }
+    fill(g.pointStart, g.point);
     // A moving pin nearer than the nearest later pin lies within radius - 1.
-    auto ballCells = [&](size_t i, int64_t& x1, int64_t& y1, int64_t& x2, int64_t& y2) {
-        const int64_t r = nearest_[f + i] - 1;
-        x1 = cx(px_[f + i] - r), x2 = cx(px_[f + i] + r);
-        y1 = cy(py_[f + i] - r), y2 = cy(py_[f + i] + r);
-        return (x2 - x1 + 1) * (y2 - y1 + 1);
-    };
+    spans.clear();
     for (size_t i = 0; i < end; ++i) {
         if (moves_[f + i]) continue;
         if (nearest_[f + i] == None) {
@@ -379,17 +386,17 @@ void TCornerCosts::BuildGrid(Net& net) {
         }
         g.fixed += nearest_[f + i];
         if (nearest_[f + i] == 0) continue;
-        int64_t x1, y1, x2, y2;
         g.balls.push_back(static_cast<uint32_t>(i));
-        if (ballCells(i, x1, y1, x2, y2) > WideCells) g.wide.push_back(static_cast<uint32_t>(i));
+        const int64_t r = nearest_[f + i] - 1;
+        const int64_t x1 = cx(px_[f + i] - r), x2 = cx(px_[f + i] + r);
+        const int64_t y1 = cy(py_[f + i] - r), y2 = cy(py_[f + i] + r);
+        if ((x2 - x1 + 1) * (y2 - y1 + 1) > WideCells)
+            g.wide.push_back(static_cast<uint32_t>(i));
+        else
+            spans.push_back(Span{static_cast<uint32_t>(i), static_cast<int32_t>(x1), static_cast<int32_t>(y1),
+                                 static_cast<int32_t>(x2), static_cast<int32_t>(y2)});
     }
-    fill(g.ballStart, g.ball, [&](size_t i, auto&& add) {
-        if (i >= end || moves_[f + i] || nearest_[f + i] == None || nearest_[f + i] == 0) return;
-        int64_t x1, y1, x2, y2;
-        if (ballCells(i, x1, y1, x2, y2) > WideCells) return;
-        for (int64_t y = y1; y <= y2; ++y)
-            for (int64_t x = x1; x <= x2; ++x) add(static_cast<size_t>(y * g.nx + x));
-    });
+    fill(g.ballStart, g.ball);
     net.grid = static_cast<int>(gridsUsed_++);
 }
 
