@@ -177,6 +177,11 @@ struct Cache {
     // the passes that walk them.
     std::vector<TRectangle> Grown;
     std::vector<uint8_t> Live;
+    // The sets of TFreeSiteView by level, and the levels each site of Found
+    // is in (its a + 1, 0 for none), kept as they change once measured all.
+    std::vector<uint64_t> Wide, High;
+    std::vector<uint8_t> WideLevels, HighLevels;
+    bool Measured = false;
     size_t Reported = 0;
     size_t LiveCount = 0;
     // The reports of changes read up to here, under these rules; a cache
@@ -245,6 +250,7 @@ void Drop(Cache& cache) {
     cache.Found.clear();
     cache.Grown.clear();
     cache.Live.clear();
+    cache.Measured = false;
     cache.Reported = 0;
     cache.LiveCount = 0;
     cache.CompareAll = true;
@@ -346,6 +352,38 @@ void SetWide(Cache& cache, Entry& e, int k, bool wide) {
     if (e.Active) wide ? ++cache.Reported : --cache.Reported;
 }
 
+// The number of levels a site of that extent is in.
+int LevelsOf(int64_t v) { return v < 1 ? 0 : TFreeSiteView::LevelOf(v) + 1; }
+
+// Site k in the sets of levels up to levels, and in none above.
+void Place(std::vector<uint64_t>& sets, std::vector<uint8_t>& in, size_t words, size_t k, int levels) {
+    const uint64_t bit = uint64_t{1} << (k % 64);
+    for (int a = levels; a < in[k]; ++a) sets[static_cast<size_t>(a) * words + k / 64] &= ~bit;
+    for (int a = in[k]; a < levels; ++a) sets[static_cast<size_t>(a) * words + k / 64] |= bit;
+    in[k] = static_cast<uint8_t>(levels);
+}
+
+// Site k changed or its component's liveness did.
+void Measure(Cache& cache, size_t k) {
+    if (!cache.Measured) return;
+    const TRectangle& r = cache.Found[k].Rect;
+    const bool live = cache.Live[k / 4] != 0;
+    const size_t words = (cache.Found.size() + 63) / 64;
+    Place(cache.Wide, cache.WideLevels, words, k, live ? LevelsOf(int64_t{r.x2} - r.x1) : 0);
+    Place(cache.High, cache.HighLevels, words, k, live ? LevelsOf(int64_t{r.y2} - r.y1) : 0);
+}
+
+void MeasureAll(Cache& cache) {
+    if (cache.Measured) return;
+    const size_t words = (cache.Found.size() + 63) / 64;
+    cache.Wide.assign(TFreeSiteView::Levels * words, 0);
+    cache.High.assign(TFreeSiteView::Levels * words, 0);
+    cache.WideLevels.assign(cache.Found.size(), 0);
+    cache.HighLevels.assign(cache.Found.size(), 0);
+    cache.Measured = true;
+    for (size_t k = 0; k < cache.Found.size(); ++k) Measure(cache, k);
+}
+
 void SetActive(Cache& cache, int i, bool active) {
     Entry& e = cache.Entries[static_cast<size_t>(i)];
     const size_t wide = static_cast<size_t>(std::popcount(e.Wide));
@@ -359,6 +397,7 @@ void SetActive(Cache& cache, int i, bool active) {
     }
     e.Active = active ? 1 : 0;
     cache.Live[static_cast<size_t>(i)] = e.Active;
+    for (size_t k = 4 * static_cast<size_t>(i); k < 4 * static_cast<size_t>(i) + 4; ++k) Measure(cache, k);
 }
 
 class Recomputer {
@@ -381,6 +420,7 @@ public:
             }
             WidthPass(s, k);
             cache_.Found[4 * static_cast<size_t>(i_) + static_cast<size_t>(k)].Rect = s.T.Site;
+            Measure(cache_, 4 * static_cast<size_t>(i_) + static_cast<size_t>(k));
             SetWide(cache_, e_, k, freesite::WideEnough(s.T.Site, cache_.Margin));
             Register(cache_, i_, k);
         }
@@ -742,6 +782,7 @@ Cache* Refreshed(int32_t side, int32_t margin) {
         return nullptr;
     }
     if (!Refresh(cache, side, margin).Run()) return nullptr;
+    MeasureAll(cache);
     ++stats.Calls;
     stats.Edges += 4 * cache.LiveCount;
     return &cache;
@@ -761,6 +802,9 @@ bool CachedFreeSites(TFreeSiteView& view, int32_t side, int32_t margin) {
     if (!cache) return false;
     view.Found = cache->Found.data();
     view.Live = cache->Live.data();
+    view.Wide = cache->Wide.data();
+    view.High = cache->High.data();
+    view.Words = (cache->Found.size() + 63) / 64;
     view.Count = cache->Live.size();
     view.Reported = cache->Reported;
     view.Standing = cache->LiveCount;
