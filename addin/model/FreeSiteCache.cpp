@@ -58,6 +58,19 @@ Box Union(const Box& a, const Box& b) {
 // (two boxes that share a point share that point's cell); a box over more
 // cells than WideCells goes into one list that every visit takes. Removing
 // an id only makes what it left stale, which the cells shed as they grow.
+// An item is an id with the insertion it belongs to, and may carry the
+// rectangle it was inserted by (Boxed).
+struct Plain {
+    int id;
+    uint32_t tag;
+};
+struct Boxed {
+    int id;
+    uint32_t tag;
+    TRectangle rect;
+};
+
+template <class Item>
 class Grid {
 public:
     struct Span {
@@ -87,45 +100,69 @@ public:
         s.wide = int64_t{s.x2 - s.x1 + 1} * (s.y2 - s.y1 + 1) > WideCells;
         return s;
     }
-    void Insert(int id, const Span& s) {
-        if (static_cast<size_t>(id) >= live_.size()) live_.resize(static_cast<size_t>(id) + 1, 0);
-        const uint32_t tag = ++live_[static_cast<size_t>(id)];
+    void Insert(const Span& s, Item item) {
+        const auto id = static_cast<size_t>(item.id);
+        if (id >= live_.size()) live_.resize(id + 1, 0);
+        item.tag = ++live_[id];
         if (s.wide) {
-            Add(cells_.back(), id, tag);
+            Add(cells_.back(), item);
             return;
         }
         for (int y = s.y1; y <= s.y2; ++y)
-            for (int x = s.x1; x <= s.x2; ++x) Add(At(x, y), id, tag);
+            for (int x = s.x1; x <= s.x2; ++x) Add(At(x, y), item);
     }
     void Remove(int id) { ++live_[static_cast<size_t>(id)]; }
     // Every id whose box may meet the span's cells, some more than once.
     template <class Visit>
     void ForEach(const Span& s, Visit&& visit) const {
         auto take = [&](const List& l) {
-            for (const auto& [id, tag] : l.items)
-                if (live_[static_cast<size_t>(id)] == tag) visit(id);
+            for (const Item& item : l.items)
+                if (live_[static_cast<size_t>(item.id)] == item.tag) visit(item.id);
         };
         for (int y = s.y1; y <= s.y2; ++y)
             for (int x = s.x1; x <= s.x2; ++x)
                 take(cells_[static_cast<size_t>(y) * static_cast<size_t>(n_) + static_cast<size_t>(x)]);
         take(cells_.back());
     }
+    // Every id whose rectangle, as inserted, meets box (they share a point,
+    // as the rectangles stand), once each: in the cell of the least point
+    // of their hulls' overlap, or in the wide list.
+    template <class Visit>
+    void ForEachMeeting(const Box& box, Visit&& visit) const {
+        auto meets = [&](const TRectangle& r) {
+            return !(r.x2 < box.x1 || box.x2 < r.x1 || r.y2 < box.y1 || box.y2 < r.y1);
+        };
+        const Span s = Of(box);
+        for (int y = s.y1; y <= s.y2; ++y)
+            for (int x = s.x1; x <= s.x2; ++x)
+                for (const Item& item : At(x, y).items) {
+                    if (!meets(item.rect) || live_[static_cast<size_t>(item.id)] != item.tag) continue;
+                    const Box h = Hull(item.rect);
+                    if (Cell(std::max(box.x1, h.x1), x0_, w_) == x && Cell(std::max(box.y1, h.y1), y0_, h_) == y)
+                        visit(item.id);
+                }
+        for (const Item& item : cells_.back().items)
+            if (meets(item.rect) && live_[static_cast<size_t>(item.id)] == item.tag) visit(item.id);
+    }
 
 private:
     struct List {
-        std::vector<std::pair<int, uint32_t>> items;  // id and the insertion it belongs to
-        size_t kept = 0;                               // the size after the last shedding
+        std::vector<Item> items;
+        size_t kept = 0;  // the size after the last shedding
     };
     int Cell(int64_t v, int64_t origin, int64_t size) const {
         return static_cast<int>(std::clamp<int64_t>((v - origin) / size, 0, n_ - 1));
     }
     List& At(int x, int y) { return cells_[static_cast<size_t>(y) * static_cast<size_t>(n_) + static_cast<size_t>(x)]; }
-    void Add(List& l, int id, uint32_t tag) {
+    const List& At(int x, int y) const {
+        return cells_[static_cast<size_t>(y) * static_cast<size_t>(n_) + static_cast<size_t>(x)];
+    }
+    void Add(List& l, const Item& item) {
         if (l.items.size() >= 2 * l.kept + 8) {
-            std::erase_if(l.items, [&](const auto& it) { return live_[static_cast<size_t>(it.first)] != it.second; });
+            std::erase_if(l.items, [&](const Item& it) { return live_[static_cast<size_t>(it.id)] != it.tag; });
             l.kept = l.items.size();
         }
-        l.items.emplace_back(id, tag);
+        l.items.push_back(item);
     }
 
     int64_t x0_ = 0, y0_ = 0, w_ = 1, h_ = 1;
@@ -189,10 +226,8 @@ struct Cache {
     uint64_t ReportsRead = 0;
     uint64_t Rules = 0;
     bool CompareAll = true;
-    Grid Obstacles;  // component indices by their grown rectangles
-    Grid Regions;    // site ids (4 x index + edge) by the regions a change must meet
-    std::vector<uint32_t> Seen;
-    uint32_t Round = 0;
+    Grid<Boxed> Obstacles;  // component indices by their grown rectangles
+    Grid<Plain> Regions;    // site ids (4 x index + edge) by the regions a change must meet
 };
 
 bool enabled = true;
@@ -281,8 +316,6 @@ bool MatchBoard(Cache& cache) {
     cache.Live.assign(static_cast<size_t>(n), 0);
     cache.Reported = 0;
     cache.LiveCount = 0;
-    cache.Seen.assign(static_cast<size_t>(n), 0);
-    cache.Round = 0;
     const int count = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(n))), 1, 256);
     cache.Obstacles.Reset(BoardRect, count);
     // Regions span many cells; coarser cells keep each in fewer lists.
@@ -430,7 +463,7 @@ public:
     static void Register(Cache& cache, int i, int k) {
         Entry& e = cache.Entries[static_cast<size_t>(i)];
         Site& s = e.Sites[k];
-        cache.Regions.Insert(4 * i + k, cache.Regions.Of(Region(e, s, k)));
+        cache.Regions.Insert(cache.Regions.Of(Region(e, s, k)), Plain{4 * i + k, 0});
         s.Registered = true;
     }
 
@@ -485,18 +518,8 @@ private:
     const std::vector<int>& Gather(const Box& box) {
         static std::vector<int> ids;
         ids.clear();
-        if (++cache_.Round == 0) {
-            std::fill(cache_.Seen.begin(), cache_.Seen.end(), 0);
-            cache_.Round = 1;
-        }
-        const uint32_t round = cache_.Round;
-        cache_.Obstacles.ForEach(cache_.Obstacles.Of(box), [&](int j) {
-            uint32_t& seen = cache_.Seen[static_cast<size_t>(j)];
-            if (seen == round || j == i_) return;
-            seen = round;
-            const TRectangle& g = cache_.Grown[static_cast<size_t>(j)];
-            if (g.x2 < box.x1 || box.x2 < g.x1 || g.y2 < box.y1 || box.y2 < g.y1) return;
-            ids.push_back(j);
+        cache_.Obstacles.ForEachMeeting(box, [&](int j) {
+            if (j != i_) ids.push_back(j);
         });
         std::sort(ids.begin(), ids.end());
         return ids;
@@ -604,7 +627,8 @@ private:
 };
 
 void Insert(Cache& cache, int i) {
-    cache.Obstacles.Insert(i, cache.Obstacles.Of(Hull(cache.Grown[static_cast<size_t>(i)])));
+    const TRectangle& grown = cache.Grown[static_cast<size_t>(i)];
+    cache.Obstacles.Insert(cache.Obstacles.Of(Hull(grown)), Boxed{i, 0, grown});
 }
 
 void Remove(Cache& cache, int i) { cache.Obstacles.Remove(i); }
