@@ -85,6 +85,7 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
     stillAfter_.clear();
     anyStillAfter_.clear();
     gridsUsed_ = 0;
+    gridsWanted_ = false;
     pins_.clear();
     ordinals_.clear();
     nearestPin_.clear();
@@ -180,7 +181,8 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
             }
         }
         net.movingEnd = movingAt_.size();
-        if (net.movingEnd > net.movingBegin && net.count - (net.movingEnd - net.movingBegin) >= GridPins) BuildGrid(net);
+        if (net.movingEnd > net.movingBegin && net.count - (net.movingEnd - net.movingBegin) >= GridPins)
+            net.wantsGrid = gridsWanted_ = true;
         nets_.push_back(net);
     }
     if (offsetX1_ > offsetX2_) offsetX1_ = offsetY1_ = offsetX2_ = offsetY2_ = 0;  // no moving pin counts
@@ -400,7 +402,15 @@ void TCornerCosts::BuildGrid(Net& net) {
     net.grid = static_cast<int>(gridsUsed_++);
 }
 
-int64_t TCornerCosts::Cost(int32_t x, int32_t y) const {
+// In the order of the nets, as Prepare would have built them.
+void TCornerCosts::BuildWantedGrids() {
+    for (Net& net : nets_)
+        if (net.wantsGrid && net.grid < 0) BuildGrid(net);
+    gridsWanted_ = false;
+}
+
+int64_t TCornerCosts::Cost(int32_t x, int32_t y) {
+    if (gridsWanted_) BuildWantedGrids();
     const bool wraps = int64_t{x} + offsetX1_ < INT32_MIN || int64_t{x} + offsetX2_ > INT32_MAX ||
                        int64_t{y} + offsetY1_ < INT32_MIN || int64_t{y} + offsetY2_ > INT32_MAX;
     int64_t sum = 0;
@@ -549,7 +559,8 @@ int64_t TCornerCosts::NetCostWrapped(const Net& net, int32_t x, int32_t y) const
     return sum;
 }
 
-int64_t TCornerCosts::LowerBound(int64_t x1, int64_t y1, int64_t x2, int64_t y2) const {
+int64_t TCornerCosts::LowerBound(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    if (gridsWanted_) BuildWantedGrids();
     if (x1 + offsetX1_ < INT32_MIN || x2 + offsetX2_ > INT32_MAX || y1 + offsetY1_ < INT32_MIN ||
         y2 + offsetY2_ > INT32_MAX)
         return 0;
