@@ -85,21 +85,33 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
     stillAfter_.clear();
     anyStillAfter_.clear();
     gridsUsed_ = 0;
-    gridsWanted_ = false;
     pins_.clear();
     ordinals_.clear();
     nearestPin_.clear();
     originX_ = comp->X;
     originY_ = comp->Y;
-    offsetX1_ = offsetY1_ = INT64_MAX;
-    offsetX2_ = offsetY2_ = INT64_MIN;
+    comp_ = comp;
+    deferred_.clear();
+    moving_ = Box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
 
-    // The nets CompWireLength counts: distinct, without a tree, no plane.
+    // The nets CompWireLength counts: distinct, without a tree, no plane;
+    // those with many pins are taken at the first use.
     std::vector<const TNetRec*> seen;
     for (const TPinRec* pin = comp->FirstPin; pin; pin = pin->Next) {
         const TNetRec* n = pin->Net;
         if (!n || n->TreeBuilt || n->PlaneNet || std::find(seen.begin(), seen.end(), n) != seen.end()) continue;
         seen.push_back(n);
+        if (static_cast<size_t>(n->PinCount) >= GridPins)
+            deferred_.push_back(n);
+        else
+            AddNet(n);
+    }
+    Settle();
+}
+
+void TCornerCosts::AddNet(const TNetRec* n) {
+    const TCompRec* comp = comp_;
+    {
         Net net;
         net.first = px_.size();
         net.movingBegin = movingAt_.size();
@@ -125,7 +137,7 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
             moves_.resize(net.first);
             pins_.resize(net.first);
             ordinals_.resize(net.first);
-            continue;
+            return;
         }
         const size_t f = net.first;
         net.still = Box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
@@ -137,10 +149,8 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
             if (moves_[f + i]) {
                 net.lastMoving = i;
                 movingAt_.push_back(i);
-                offsetX1_ = std::min(offsetX1_, px_[f + i]);
-                offsetY1_ = std::min(offsetY1_, py_[f + i]);
-                offsetX2_ = std::max(offsetX2_, px_[f + i]);
-                offsetY2_ = std::max(offsetY2_, py_[f + i]);
+                moving_ = Box{std::min(moving_.x1, px_[f + i]), std::min(moving_.y1, py_[f + i]),
+                              std::max(moving_.x2, px_[f + i]), std::max(moving_.y2, py_[f + i])};
             } else {
                 net.anyStill = true;
             }
@@ -182,13 +192,32 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
         }
         net.movingEnd = movingAt_.size();
         if (net.movingEnd > net.movingBegin && net.count - (net.movingEnd - net.movingBegin) >= GridPins)
-            net.wantsGrid = gridsWanted_ = true;
+            net.wantsGrid = true;
         nets_.push_back(net);
     }
-    if (offsetX1_ > offsetX2_) offsetX1_ = offsetY1_ = offsetX2_ = offsetY2_ = 0;  // no moving pin counts
+}
+
+void TCornerCosts::Settle() {
+    const bool none = moving_.x1 > moving_.x2;  // no moving pin counts
+    offsetX1_ = none ? 0 : moving_.x1;
+    offsetY1_ = none ? 0 : moving_.y1;
+    offsetX2_ = none ? 0 : moving_.x2;
+    offsetY2_ = none ? 0 : moving_.y2;
     stamp_.assign(px_.size(), 0);
     least_.assign(px_.size(), 0);
     round_ = 0;
+    settled_ = deferred_.empty() &&
+               std::none_of(nets_.begin(), nets_.end(), [](const Net& n) { return n.wantsGrid && n.grid < 0; });
+}
+
+// The nets left for now, then the grids, in the order of the nets; the
+// sums do not depend on the order of the nets.
+void TCornerCosts::Complete() {
+    for (const TNetRec* n : deferred_) AddNet(n);
+    deferred_.clear();
+    for (Net& net : nets_)
+        if (net.wantsGrid && net.grid < 0) BuildGrid(net);
+    Settle();
 }
 
 void TCornerCosts::SetKeptNearestPins(bool on) {
@@ -402,15 +431,8 @@ void TCornerCosts::BuildGrid(Net& net) {
     net.grid = static_cast<int>(gridsUsed_++);
 }
 
-// In the order of the nets, as Prepare would have built them.
-void TCornerCosts::BuildWantedGrids() {
-    for (Net& net : nets_)
-        if (net.wantsGrid && net.grid < 0) BuildGrid(net);
-    gridsWanted_ = false;
-}
-
 int64_t TCornerCosts::Cost(int32_t x, int32_t y) {
-    if (gridsWanted_) BuildWantedGrids();
+    if (!settled_) Complete();
     const bool wraps = int64_t{x} + offsetX1_ < INT32_MIN || int64_t{x} + offsetX2_ > INT32_MAX ||
                        int64_t{y} + offsetY1_ < INT32_MIN || int64_t{y} + offsetY2_ > INT32_MAX;
     int64_t sum = 0;
@@ -560,7 +582,7 @@ int64_t TCornerCosts::NetCostWrapped(const Net& net, int32_t x, int32_t y) const
 }
 
 int64_t TCornerCosts::LowerBound(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-    if (gridsWanted_) BuildWantedGrids();
+    if (!settled_) Complete();
     if (x1 + offsetX1_ < INT32_MIN || x2 + offsetX2_ > INT32_MAX || y1 + offsetY1_ < INT32_MIN ||
         y2 + offsetY2_ > INT32_MAX)
         return 0;

@@ -20,9 +20,10 @@
 // - A net with many pins that do not move keeps them in a grid, so that a
 //   position looks only at the pins near the component's pins: those whose
 //   nearest later pin is farther than a moving pin, and the nearest later
-//   ones of the moving pins. The sums are the same. The grids are built by
-//   the first Cost or LowerBound after a Prepare, so that a search that
-//   costs no corner builds none.
+//   ones of the moving pins. The sums are the same.
+// - The nets with many pins, and the grids, are taken by the first Cost or
+//   LowerBound after a Prepare (nothing has moved since), so that a search
+//   that costs no corner takes none.
 // - The nearest later pins of such a net are kept from one Prepare to the
 //   next and worked out again only for the pins that came, moved or lost
 //   their nearest later pin since (the components moved, changed their
@@ -101,8 +102,10 @@ private:
     void AllNearestLaterStill(const Net& net);
     bool KeptNearestLaterStill(const Net& net, const NearestTable& kept);
     void KeepNearestLaterStill(const Net& net, NearestTable& table) const;
+    void AddNet(const TNetRec* net);
+    void Settle();
+    void Complete();
     void BuildGrid(Net& net);
-    void BuildWantedGrids();
     int64_t NetCostWrapped(const Net& net, int32_t x, int32_t y) const;
 
     std::vector<Net> nets_;
@@ -114,7 +117,12 @@ private:
     std::vector<uint8_t> anyStillAfter_;
     std::vector<Grid> grids_;  // the first gridsUsed_ belong to this Prepare
     size_t gridsUsed_ = 0;
-    bool gridsWanted_ = false;  // some net's grid is not built yet
+    // The component of the last Prepare and its large nets, taken with
+    // their grids at the first Cost or LowerBound.
+    const TCompRec* comp_ = nullptr;
+    std::vector<const TNetRec*> deferred_;
+    bool settled_ = true;
+    Box moving_{};  // of the moving pins' offsets
     // The pins' records and their places in their net's walk.
     std::vector<const TPinRec*> pins_;
     std::vector<uint32_t> ordinals_;
