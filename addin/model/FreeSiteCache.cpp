@@ -112,6 +112,26 @@ public:
             for (int x = s.x1; x <= s.x2; ++x) Add(At(x, y), item);
     }
     void Remove(int id) { ++live_[static_cast<size_t>(id)]; }
+    // Removes the id's items too (the cells' order is then not kept).
+    void Erase(int id, const Span& s) {
+        Remove(id);
+        auto drop = [&](List& l) {
+            for (size_t k = 0; k < l.items.size();)
+                if (l.items[k].id == id) {
+                    l.items[k] = l.items.back();
+                    l.items.pop_back();
+                } else {
+                    ++k;
+                }
+            l.kept = std::min(l.kept, l.items.size());
+        };
+        if (s.wide) {
+            drop(cells_.back());
+            return;
+        }
+        for (int y = s.y1; y <= s.y2; ++y)
+            for (int x = s.x1; x <= s.x2; ++x) drop(At(x, y));
+    }
     // Every id whose box may meet the span's cells, some more than once.
     template <class Visit>
     void ForEach(const Span& s, Visit&& visit) const {
@@ -158,7 +178,7 @@ private:
         return cells_[static_cast<size_t>(y) * static_cast<size_t>(n_) + static_cast<size_t>(x)];
     }
     void Add(List& l, const Item& item) {
-        if (l.items.size() >= 2 * l.kept + 8) {
+        if (l.items.size() >= 2 * l.kept + 2) {
             std::erase_if(l.items, [&](const Item& it) { return live_[static_cast<size_t>(it.id)] != it.tag; });
             l.kept = l.items.size();
         }
@@ -631,7 +651,9 @@ void Insert(Cache& cache, int i) {
     cache.Obstacles.Insert(cache.Obstacles.Of(Hull(grown)), Boxed{i, 0, grown});
 }
 
-void Remove(Cache& cache, int i) { cache.Obstacles.Remove(i); }
+void Remove(Cache& cache, int i) {
+    cache.Obstacles.Erase(i, cache.Obstacles.Of(Hull(cache.Grown[static_cast<size_t>(i)])));
+}
 
 }  // namespace
 
