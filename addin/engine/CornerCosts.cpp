@@ -111,90 +111,88 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
 
 void TCornerCosts::AddNet(const TNetRec* n) {
     const TCompRec* comp = comp_;
-    {
-        Net net;
-        net.first = px_.size();
-        net.movingBegin = movingAt_.size();
-        uint32_t ordinal = 0;
-        auto take = [&](const TPinRec* p) {
-            const uint32_t at = ordinal++;
-            if (!p || !p->Owner || !p->Owner->Placed) return;
-            const bool moving = p->Owner == comp;
-            px_.push_back(moving ? int64_t{p->X} - comp->X : p->X);
-            py_.push_back(moving ? int64_t{p->Y} - comp->Y : p->Y);
-            moves_.push_back(moving ? 1 : 0);
-            pins_.push_back(p);
-            ordinals_.push_back(at);
-        };
-        if (keep_ && static_cast<size_t>(n->PinCount) >= GridPins)
-            for (const TPinRec* p : WalkOf(n).pins) take(p);
-        else
-            for (const TNetNodeRec* node = n->FirstNode; node; node = NextTreeNode(node)) take(node->Pin);
-        net.count = px_.size() - net.first;
-        if (net.count < 2) {  // costs nothing
-            px_.resize(net.first);
-            py_.resize(net.first);
-            moves_.resize(net.first);
-            pins_.resize(net.first);
-            ordinals_.resize(net.first);
-            return;
-        }
-        const size_t f = net.first;
-        net.still = Box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
-        net.moving = net.still;
-        for (size_t i = 0; i < net.count; ++i) {
-            Box& b = moves_[f + i] ? net.moving : net.still;
-            b = Box{std::min(b.x1, px_[f + i]), std::min(b.y1, py_[f + i]), std::max(b.x2, px_[f + i]),
-                    std::max(b.y2, py_[f + i])};
-            if (moves_[f + i]) {
-                net.lastMoving = i;
-                movingAt_.push_back(i);
-                moving_ = Box{std::min(moving_.x1, px_[f + i]), std::min(moving_.y1, py_[f + i]),
-                              std::max(moving_.x2, px_[f + i]), std::max(moving_.y2, py_[f + i])};
-            } else {
-                net.anyStill = true;
-            }
-        }
-        // The nearest later pin of the same kind: still pins against still
-        // pins, moving ones against moving ones, whose distances a move
-        // does not change.
-        nearest_.resize(px_.size(), None);
-        nearestPin_.resize(px_.size(), -1);
-        if (net.count - (movingAt_.size() - net.movingBegin) >= GridPins) {
-            NearestLaterStill(net, n);
-            for (size_t a = net.movingBegin; a < movingAt_.size(); ++a)
-                for (size_t b = a + 1; b < movingAt_.size(); ++b) {
-                    const size_t i = f + movingAt_[a], j = f + movingAt_[b];
-                    nearest_[i] = Least(nearest_[i], Distance(px_[i], py_[i], px_[j], py_[j]));
-                }
-        } else {
-            for (size_t i = 0; i < net.count; ++i)
-                for (size_t j = i + 1; j < net.count; ++j)
-                    if (moves_[f + i] == moves_[f + j])
-                        nearest_[f + i] =
-                            Least(nearest_[f + i], Distance(px_[f + i], py_[f + i], px_[f + j], py_[f + j]));
-        }
-        for (size_t i = net.lastMoving + 1; i + 1 < net.count; ++i) net.tail += nearest_[f + i];
-        // For each moving pin, the still pins after it.
-        stillAfter_.resize(px_.size(), Box{});
-        anyStillAfter_.resize(px_.size(), 0);
-        Box after{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
-        bool any = false;
-        for (size_t i = net.count; i-- > 0;) {
-            if (moves_[f + i]) {
-                stillAfter_[f + i] = after;
-                anyStillAfter_[f + i] = any ? 1 : 0;
-            } else {
-                after = Box{std::min(after.x1, px_[f + i]), std::min(after.y1, py_[f + i]),
-                            std::max(after.x2, px_[f + i]), std::max(after.y2, py_[f + i])};
-                any = true;
-            }
-        }
-        net.movingEnd = movingAt_.size();
-        if (net.movingEnd > net.movingBegin && net.count - (net.movingEnd - net.movingBegin) >= GridPins)
-            net.wantsGrid = true;
-        nets_.push_back(net);
+    Net net;
+    net.first = px_.size();
+    net.movingBegin = movingAt_.size();
+    uint32_t ordinal = 0;
+    auto take = [&](const TPinRec* p) {
+        const uint32_t at = ordinal++;
+        if (!p || !p->Owner || !p->Owner->Placed) return;
+        const bool moving = p->Owner == comp;
+        px_.push_back(moving ? int64_t{p->X} - comp->X : p->X);
+        py_.push_back(moving ? int64_t{p->Y} - comp->Y : p->Y);
+        moves_.push_back(moving ? 1 : 0);
+        pins_.push_back(p);
+        ordinals_.push_back(at);
+    };
+    if (keep_ && static_cast<size_t>(n->PinCount) >= GridPins)
+        for (const TPinRec* p : WalkOf(n).pins) take(p);
+    else
+        for (const TNetNodeRec* node = n->FirstNode; node; node = NextTreeNode(node)) take(node->Pin);
+    net.count = px_.size() - net.first;
+    if (net.count < 2) {  // costs nothing
+        px_.resize(net.first);
+        py_.resize(net.first);
+        moves_.resize(net.first);
+        pins_.resize(net.first);
+        ordinals_.resize(net.first);
+        return;
     }
+    const size_t f = net.first;
+    net.still = Box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+    net.moving = net.still;
+    for (size_t i = 0; i < net.count; ++i) {
+        Box& b = moves_[f + i] ? net.moving : net.still;
+        b = Box{std::min(b.x1, px_[f + i]), std::min(b.y1, py_[f + i]), std::max(b.x2, px_[f + i]),
+                std::max(b.y2, py_[f + i])};
+        if (moves_[f + i]) {
+            net.lastMoving = i;
+            movingAt_.push_back(i);
+            moving_ = Box{std::min(moving_.x1, px_[f + i]), std::min(moving_.y1, py_[f + i]),
+                          std::max(moving_.x2, px_[f + i]), std::max(moving_.y2, py_[f + i])};
+        } else {
+            net.anyStill = true;
+        }
+    }
+    // The nearest later pin of the same kind: still pins against still
+    // pins, moving ones against moving ones, whose distances a move
+    // does not change.
+    nearest_.resize(px_.size(), None);
+    nearestPin_.resize(px_.size(), -1);
+    if (net.count - (movingAt_.size() - net.movingBegin) >= GridPins) {
+        NearestLaterStill(net, n);
+        for (size_t a = net.movingBegin; a < movingAt_.size(); ++a)
+            for (size_t b = a + 1; b < movingAt_.size(); ++b) {
+                const size_t i = f + movingAt_[a], j = f + movingAt_[b];
+                nearest_[i] = Least(nearest_[i], Distance(px_[i], py_[i], px_[j], py_[j]));
+            }
+    } else {
+        for (size_t i = 0; i < net.count; ++i)
+            for (size_t j = i + 1; j < net.count; ++j)
+                if (moves_[f + i] == moves_[f + j])
+                    nearest_[f + i] =
+                        Least(nearest_[f + i], Distance(px_[f + i], py_[f + i], px_[f + j], py_[f + j]));
+    }
+    for (size_t i = net.lastMoving + 1; i + 1 < net.count; ++i) net.tail += nearest_[f + i];
+    // For each moving pin, the still pins after it.
+    stillAfter_.resize(px_.size(), Box{});
+    anyStillAfter_.resize(px_.size(), 0);
+    Box after{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+    bool any = false;
+    for (size_t i = net.count; i-- > 0;) {
+        if (moves_[f + i]) {
+            stillAfter_[f + i] = after;
+            anyStillAfter_[f + i] = any ? 1 : 0;
+        } else {
+            after = Box{std::min(after.x1, px_[f + i]), std::min(after.y1, py_[f + i]),
+                        std::max(after.x2, px_[f + i]), std::max(after.y2, py_[f + i])};
+            any = true;
+        }
+    }
+    net.movingEnd = movingAt_.size();
+    if (net.movingEnd > net.movingBegin && net.count - (net.movingEnd - net.movingBegin) >= GridPins)
+        net.wantsGrid = true;
+    nets_.push_back(net);
 }
 
 void TCornerCosts::Settle() {

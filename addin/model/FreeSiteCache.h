@@ -71,7 +71,9 @@ struct TFreeSiteView {
     int32_t Margin = 0;
 
     // The a whose set holds every site at least v long (v >= 1).
-    static int LevelOf(int64_t v) { return v >= (int64_t{1} << 32) ? 32 : 63 - std::countl_zero(static_cast<uint64_t>(v)); }
+    static int LevelOf(int64_t v) {
+        return v >= (int64_t{1} << 32) ? 32 : 63 - std::countl_zero(static_cast<uint64_t>(v));
+    }
 
     template <class Visit>
     void ForEach(Visit&& visit) const {
