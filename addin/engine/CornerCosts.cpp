@@ -90,103 +90,132 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
     nearestPin_.clear();
     originX_ = comp->X;
     originY_ = comp->Y;
-    offsetX1_ = offsetY1_ = INT64_MAX;
-    offsetX2_ = offsetY2_ = INT64_MIN;
+    comp_ = comp;
+    deferred_.clear();
+    moving_ = Box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
 
-    // The nets CompWireLength counts: distinct, without a tree, no plane.
+    // The nets CompWireLength counts: distinct, without a tree, no plane;
+    // those with many pins are taken at the first use.
     std::vector<const TNetRec*> seen;
     for (const TPinRec* pin = comp->FirstPin; pin; pin = pin->Next) {
         const TNetRec* n = pin->Net;
         if (!n || n->TreeBuilt || n->PlaneNet || std::find(seen.begin(), seen.end(), n) != seen.end()) continue;
         seen.push_back(n);
-        Net net;
-        net.first = px_.size();
-        net.movingBegin = movingAt_.size();
-        uint32_t ordinal = 0;
-        auto take = [&](const TPinRec* p) {
-            const uint32_t at = ordinal++;
-            if (!p || !p->Owner || !p->Owner->Placed) return;
-            const bool moving = p->Owner == comp;
-            px_.push_back(moving ? int64_t{p->X} - comp->X : p->X);
-            py_.push_back(moving ? int64_t{p->Y} - comp->Y : p->Y);
-            moves_.push_back(moving ? 1 : 0);
-            pins_.push_back(p);
-            ordinals_.push_back(at);
-        };
-        if (keep_ && static_cast<size_t>(n->PinCount) >= GridPins)
-            for (const TPinRec* p : WalkOf(n).pins) take(p);
+        if (static_cast<size_t>(n->PinCount) >= GridPins)
+            deferred_.push_back(n);
         else
-            for (const TNetNodeRec* node = n->FirstNode; node; node = NextTreeNode(node)) take(node->Pin);
-        net.count = px_.size() - net.first;
-        if (net.count < 2) {  // costs nothing
-            px_.resize(net.first);
-            py_.resize(net.first);
-            moves_.resize(net.first);
-            pins_.resize(net.first);
-            ordinals_.resize(net.first);
-            continue;
-        }
-        const size_t f = net.first;
-        net.still = Box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
-        net.moving = net.still;
-        for (size_t i = 0; i < net.count; ++i) {
-            Box& b = moves_[f + i] ? net.moving : net.still;
-            b = Box{std::min(b.x1, px_[f + i]), std::min(b.y1, py_[f + i]), std::max(b.x2, px_[f + i]),
-                    std::max(b.y2, py_[f + i])};
-            if (moves_[f + i]) {
-                net.lastMoving = i;
-                movingAt_.push_back(i);
-                offsetX1_ = std::min(offsetX1_, px_[f + i]);
-                offsetY1_ = std::min(offsetY1_, py_[f + i]);
-                offsetX2_ = std::max(offsetX2_, px_[f + i]);
-                offsetY2_ = std::max(offsetY2_, py_[f + i]);
-            } else {
-                net.anyStill = true;
-            }
-        }
-        // The nearest later pin of the same kind: still pins against still
-        // pins, moving ones against moving ones, whose distances a move
-        // does not change.
-        nearest_.resize(px_.size(), None);
-        nearestPin_.resize(px_.size(), -1);
-        if (net.count - (movingAt_.size() - net.movingBegin) >= GridPins) {
-            NearestLaterStill(net, n);
-            for (size_t a = net.movingBegin; a < movingAt_.size(); ++a)
-                for (size_t b = a + 1; b < movingAt_.size(); ++b) {
-                    const size_t i = f + movingAt_[a], j = f + movingAt_[b];
-                    nearest_[i] = Least(nearest_[i], Distance(px_[i], py_[i], px_[j], py_[j]));
-                }
-        } else {
-            for (size_t i = 0; i < net.count; ++i)
-                for (size_t j = i + 1; j < net.count; ++j)
-                    if (moves_[f + i] == moves_[f + j])
-                        nearest_[f + i] =
-                            Least(nearest_[f + i], Distance(px_[f + i], py_[f + i], px_[f + j], py_[f + j]));
-        }
-        for (size_t i = net.lastMoving + 1; i + 1 < net.count; ++i) net.tail += nearest_[f + i];
-        // For each moving pin, the still pins after it.
-        stillAfter_.resize(px_.size(), Box{});
-        anyStillAfter_.resize(px_.size(), 0);
-        Box after{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
-        bool any = false;
-        for (size_t i = net.count; i-- > 0;) {
-            if (moves_[f + i]) {
-                stillAfter_[f + i] = after;
-                anyStillAfter_[f + i] = any ? 1 : 0;
-            } else {
-                after = Box{std::min(after.x1, px_[f + i]), std::min(after.y1, py_[f + i]),
-                            std::max(after.x2, px_[f + i]), std::max(after.y2, py_[f + i])};
-                any = true;
-            }
-        }
-        net.movingEnd = movingAt_.size();
-        if (net.movingEnd > net.movingBegin && net.count - (net.movingEnd - net.movingBegin) >= GridPins) BuildGrid(net);
-        nets_.push_back(net);
+            AddNet(n);
     }
-    if (offsetX1_ > offsetX2_) offsetX1_ = offsetY1_ = offsetX2_ = offsetY2_ = 0;  // no moving pin counts
+    Settle();
+}
+
+void TCornerCosts::AddNet(const TNetRec* n) {
+    const TCompRec* comp = comp_;
+    Net net;
+    net.first = px_.size();
+    net.movingBegin = movingAt_.size();
+    uint32_t ordinal = 0;
+    auto take = [&](const TPinRec* p) {
+        const uint32_t at = ordinal++;
+        if (!p || !p->Owner || !p->Owner->Placed) return;
+        const bool moving = p->Owner == comp;
+        px_.push_back(moving ? int64_t{p->X} - comp->X : p->X);
+        py_.push_back(moving ? int64_t{p->Y} - comp->Y : p->Y);
+        moves_.push_back(moving ? 1 : 0);
+        pins_.push_back(p);
+        ordinals_.push_back(at);
+    };
+    if (keep_ && static_cast<size_t>(n->PinCount) >= GridPins)
+        for (const TPinRec* p : WalkOf(n).pins) take(p);
+    else
+        for (const TNetNodeRec* node = n->FirstNode; node; node = NextTreeNode(node)) take(node->Pin);
+    net.count = px_.size() - net.first;
+    if (net.count < 2) {  // costs nothing
+        px_.resize(net.first);
+        py_.resize(net.first);
+        moves_.resize(net.first);
+        pins_.resize(net.first);
+        ordinals_.resize(net.first);
+        return;
+    }
+    const size_t f = net.first;
+    net.still = Box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+    net.moving = net.still;
+    for (size_t i = 0; i < net.count; ++i) {
+        Box& b = moves_[f + i] ? net.moving : net.still;
+        b = Box{std::min(b.x1, px_[f + i]), std::min(b.y1, py_[f + i]), std::max(b.x2, px_[f + i]),
+                std::max(b.y2, py_[f + i])};
+        if (moves_[f + i]) {
+            net.lastMoving = i;
+            movingAt_.push_back(i);
+            moving_ = Box{std::min(moving_.x1, px_[f + i]), std::min(moving_.y1, py_[f + i]),
+                          std::max(moving_.x2, px_[f + i]), std::max(moving_.y2, py_[f + i])};
+        } else {
+            net.anyStill = true;
+        }
+    }
+    // The nearest later pin of the same kind: still pins against still
+    // pins, moving ones against moving ones, whose distances a move
+    // does not change.
+    nearest_.resize(px_.size(), None);
+    nearestPin_.resize(px_.size(), -1);
+    if (net.count - (movingAt_.size() - net.movingBegin) >= GridPins) {
+        NearestLaterStill(net, n);
+        for (size_t a = net.movingBegin; a < movingAt_.size(); ++a)
+            for (size_t b = a + 1; b < movingAt_.size(); ++b) {
+                const size_t i = f + movingAt_[a], j = f + movingAt_[b];
+                nearest_[i] = Least(nearest_[i], Distance(px_[i], py_[i], px_[j], py_[j]));
+            }
+    } else {
+        for (size_t i = 0; i < net.count; ++i)
+            for (size_t j = i + 1; j < net.count; ++j)
+                if (moves_[f + i] == moves_[f + j])
+                    nearest_[f + i] =
+                        Least(nearest_[f + i], Distance(px_[f + i], py_[f + i], px_[f + j], py_[f + j]));
+    }
+    for (size_t i = net.lastMoving + 1; i + 1 < net.count; ++i) net.tail += nearest_[f + i];
+    // For each moving pin, the still pins after it.
+    stillAfter_.resize(px_.size(), Box{});
+    anyStillAfter_.resize(px_.size(), 0);
+    Box after{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+    bool any = false;
+    for (size_t i = net.count; i-- > 0;) {
+        if (moves_[f + i]) {
+            stillAfter_[f + i] = after;
+            anyStillAfter_[f + i] = any ? 1 : 0;
+        } else {
+            after = Box{std::min(after.x1, px_[f + i]), std::min(after.y1, py_[f + i]),
+                        std::max(after.x2, px_[f + i]), std::max(after.y2, py_[f + i])};
+            any = true;
+        }
+    }
+    net.movingEnd = movingAt_.size();
+    if (net.movingEnd > net.movingBegin && net.count - (net.movingEnd - net.movingBegin) >= GridPins)
+        net.wantsGrid = true;
+    nets_.push_back(net);
+}
+
+void TCornerCosts::Settle() {
+    const bool none = moving_.x1 > moving_.x2;  // no moving pin counts
+    offsetX1_ = none ? 0 : moving_.x1;
+    offsetY1_ = none ? 0 : moving_.y1;
+    offsetX2_ = none ? 0 : moving_.x2;
+    offsetY2_ = none ? 0 : moving_.y2;
     stamp_.assign(px_.size(), 0);
     least_.assign(px_.size(), 0);
     round_ = 0;
+    settled_ = deferred_.empty() &&
+               std::none_of(nets_.begin(), nets_.end(), [](const Net& n) { return n.wantsGrid && n.grid < 0; });
+}
+
+// The nets left for now, then the grids, in the order of the nets; the
+// sums do not depend on the order of the nets.
+void TCornerCosts::Complete() {
+    for (const TNetRec* n : deferred_) AddNet(n);
+    deferred_.clear();
+    for (Net& net : nets_)
+        if (net.wantsGrid && net.grid < 0) BuildGrid(net);
+    Settle();
 }
 
 void TCornerCosts::SetKeptNearestPins(bool on) {
@@ -349,28 +378,35 @@ void TCornerCosts::BuildGrid(Net& net) {
     auto cx = [&](int64_t v) { return std::clamp<int64_t>((v - g.x0) / g.size, 0, g.nx - 1); };
     auto cy = [&](int64_t v) { return std::clamp<int64_t>((v - g.y0) / g.size, 0, g.ny - 1); };
 
-    // Lists by cell in two passes, counting then filling, in pin order.
-    auto fill = [&](std::vector<uint32_t>& start, std::vector<uint32_t>& items, auto&& cover) {
+    // Lists by cell in two passes, counting then filling, in pin order:
+    // the pins listed and the cells of each, worked out once for both.
+    struct Span {
+        uint32_t pin;
+        int32_t x1, y1, x2, y2;
+    };
+    static std::vector<Span> spans;
+    auto fill = [&](std::vector<uint32_t>& start, std::vector<uint32_t>& items) {
         start.assign(cells + 1, 0);
-        for (size_t i = 0; i < net.count; ++i)
-            cover(i, [&](size_t c) { ++start[c + 1]; });
+        for (const Span& p : spans)
+            for (int32_t y = p.y1; y <= p.y2; ++y)
+                for (int32_t x = p.x1; x <= p.x2; ++x) ++start[static_cast<size_t>(y) * g.nx + x + 1];
         for (size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
         items.assign(start[cells], 0);
         static std::vector<uint32_t> next;
         next.assign(start.begin(), start.end() - 1);
-        for (size_t i = 0; i < net.count; ++i)
-            cover(i, [&](size_t c) { items[next[c]++] = static_cast<uint32_t>(i); });
+        for (const Span& p : spans)
+            for (int32_t y = p.y1; y <= p.y2; ++y)
+                for (int32_t x = p.x1; x <= p.x2; ++x) items[next[static_cast<size_t>(y) * g.nx + x]++] = p.pin;
     };
-    fill(g.pointStart, g.point, [&](size_t i, auto&& add) {
-        if (!moves_[f + i]) add(static_cast<size_t>(cy(py_[f + i]) * g.nx + cx(px_[f + i])));
-    });
+    spans.clear();
+    for (size_t i = 0; i < net.count; ++i)
+        if (!moves_[f + i]) {
+            const auto x = static_cast<int32_t>(cx(px_[f + i])), y = static_cast<int32_t>(cy(py_[f + i]));
+            spans.push_back(Span{static_cast<uint32_t>(i), x, y, x, y});
+        }
+    fill(g.pointStart, g.point);
     // A moving pin nearer than the nearest later pin lies within radius - 1.
-    auto ballCells = [&](size_t i, int64_t& x1, int64_t& y1, int64_t& x2, int64_t& y2) {
-        const int64_t r = nearest_[f + i] - 1;
-        x1 = cx(px_[f + i] - r), x2 = cx(px_[f + i] + r);
-        y1 = cy(py_[f + i] - r), y2 = cy(py_[f + i] + r);
-        return (x2 - x1 + 1) * (y2 - y1 + 1);
-    };
+    spans.clear();
     for (size_t i = 0; i < end; ++i) {
         if (moves_[f + i]) continue;
         if (nearest_[f + i] == None) {
@@ -379,21 +415,22 @@ void TCornerCosts::BuildGrid(Net& net) {
         }
         g.fixed += nearest_[f + i];
         if (nearest_[f + i] == 0) continue;
-        int64_t x1, y1, x2, y2;
         g.balls.push_back(static_cast<uint32_t>(i));
-        if (ballCells(i, x1, y1, x2, y2) > WideCells) g.wide.push_back(static_cast<uint32_t>(i));
+        const int64_t r = nearest_[f + i] - 1;
+        const int64_t x1 = cx(px_[f + i] - r), x2 = cx(px_[f + i] + r);
+        const int64_t y1 = cy(py_[f + i] - r), y2 = cy(py_[f + i] + r);
+        if ((x2 - x1 + 1) * (y2 - y1 + 1) > WideCells)
+            g.wide.push_back(static_cast<uint32_t>(i));
+        else
+            spans.push_back(Span{static_cast<uint32_t>(i), static_cast<int32_t>(x1), static_cast<int32_t>(y1),
+                                 static_cast<int32_t>(x2), static_cast<int32_t>(y2)});
     }
-    fill(g.ballStart, g.ball, [&](size_t i, auto&& add) {
-        if (i >= end || moves_[f + i] || nearest_[f + i] == None || nearest_[f + i] == 0) return;
-        int64_t x1, y1, x2, y2;
-        if (ballCells(i, x1, y1, x2, y2) > WideCells) return;
-        for (int64_t y = y1; y <= y2; ++y)
-            for (int64_t x = x1; x <= x2; ++x) add(static_cast<size_t>(y * g.nx + x));
-    });
+    fill(g.ballStart, g.ball);
     net.grid = static_cast<int>(gridsUsed_++);
 }
 
-int64_t TCornerCosts::Cost(int32_t x, int32_t y) const {
+int64_t TCornerCosts::Cost(int32_t x, int32_t y) {
+    if (!settled_) Complete();
     const bool wraps = int64_t{x} + offsetX1_ < INT32_MIN || int64_t{x} + offsetX2_ > INT32_MAX ||
                        int64_t{y} + offsetY1_ < INT32_MIN || int64_t{y} + offsetY2_ > INT32_MAX;
     int64_t sum = 0;
@@ -542,7 +579,8 @@ int64_t TCornerCosts::NetCostWrapped(const Net& net, int32_t x, int32_t y) const
     return sum;
 }
 
-int64_t TCornerCosts::LowerBound(int64_t x1, int64_t y1, int64_t x2, int64_t y2) const {
+int64_t TCornerCosts::LowerBound(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    if (!settled_) Complete();
     if (x1 + offsetX1_ < INT32_MIN || x2 + offsetX2_ > INT32_MAX || y1 + offsetY1_ < INT32_MIN ||
         y2 + offsetY2_ > INT32_MAX)
         return 0;

@@ -21,6 +21,9 @@
 //   position looks only at the pins near the component's pins: those whose
 //   nearest later pin is farther than a moving pin, and the nearest later
 //   ones of the moving pins. The sums are the same.
+// - The nets with many pins, and the grids, are taken by the first Cost or
+//   LowerBound after a Prepare (nothing has moved since), so that a search
+//   that costs no corner takes none.
 // - The nearest later pins of such a net are kept from one Prepare to the
 //   next and worked out again only for the pins that came, moved or lost
 //   their nearest later pin since (the components moved, changed their
@@ -54,8 +57,8 @@ public:
     void SetKeptNearestPins(bool on);
     // Drops the kept tables (the board is released).
     void Forget();
-    int64_t Cost(int32_t x, int32_t y) const;
-    int64_t LowerBound(int64_t x1, int64_t y1, int64_t x2, int64_t y2) const;
+    int64_t Cost(int32_t x, int32_t y);
+    int64_t LowerBound(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 
 private:
     struct Box {
@@ -73,6 +76,7 @@ private:
         Box still{};   // of the pins that do not move
         Box moving{};  // of the offsets
         int grid = -1;  // into grids_, for a net with many pins that do not move
+        bool wantsGrid = false;  // such a net, whose grid is built on first use
     };
     // The pins of one net that do not move, relative to the net's first,
     // by square cells over their box; every list ascending.
@@ -98,6 +102,9 @@ private:
     void AllNearestLaterStill(const Net& net);
     bool KeptNearestLaterStill(const Net& net, const NearestTable& kept);
     void KeepNearestLaterStill(const Net& net, NearestTable& table) const;
+    void AddNet(const TNetRec* net);
+    void Settle();
+    void Complete();
     void BuildGrid(Net& net);
     int64_t NetCostWrapped(const Net& net, int32_t x, int32_t y) const;
 
@@ -110,6 +117,12 @@ private:
     std::vector<uint8_t> anyStillAfter_;
     std::vector<Grid> grids_;  // the first gridsUsed_ belong to this Prepare
     size_t gridsUsed_ = 0;
+    // The component of the last Prepare and its large nets, taken with
+    // their grids at the first Cost or LowerBound.
+    const TCompRec* comp_ = nullptr;
+    std::vector<const TNetRec*> deferred_;
+    bool settled_ = true;
+    Box moving_{};  // of the moving pins' offsets
     // The pins' records and their places in their net's walk.
     std::vector<const TPinRec*> pins_;
     std::vector<uint32_t> ordinals_;

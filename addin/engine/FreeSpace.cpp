@@ -142,8 +142,9 @@ void SearchSites(TFreeSpaceSearch& s, int32_t margin, bool allSmd, const TFreeSi
         s.Site = &site;
         TryFreeSite(s, layerMode, allSmd);
     };
+    // A site narrower or lower than T fits nowhere (TryFreeSite).
     if (view)
-        view->ForEach(tryOne);
+        view->ForEachHolding(int64_t{s.Test.x2} - s.Test.x1, int64_t{s.Test.y2} - s.Test.y1, tryOne);
     else
         for (const TFreeSiteRec& site : s.Sites) tryOne(site);
     s.Site = nullptr;

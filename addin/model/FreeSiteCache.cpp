@@ -58,6 +58,19 @@ Box Union(const Box& a, const Box& b) {
 // (two boxes that share a point share that point's cell); a box over more
 // cells than WideCells goes into one list that every visit takes. Removing
 // an id only makes what it left stale, which the cells shed as they grow.
+// An item is an id with the insertion it belongs to, and may carry the
+// rectangle it was inserted by (Boxed).
+struct Plain {
+    int id;
+    uint32_t tag;
+};
+struct Boxed {
+    int id;
+    uint32_t tag;
+    TRectangle rect;
+};
+
+template <class Item>
 class Grid {
 public:
     struct Span {
@@ -87,45 +100,89 @@ public:
         s.wide = int64_t{s.x2 - s.x1 + 1} * (s.y2 - s.y1 + 1) > WideCells;
         return s;
     }
-    void Insert(int id, const Span& s) {
-        if (static_cast<size_t>(id) >= live_.size()) live_.resize(static_cast<size_t>(id) + 1, 0);
-        const uint32_t tag = ++live_[static_cast<size_t>(id)];
+    void Insert(const Span& s, Item item) {
+        const auto id = static_cast<size_t>(item.id);
+        if (id >= live_.size()) live_.resize(id + 1, 0);
+        item.tag = ++live_[id];
         if (s.wide) {
-            Add(cells_.back(), id, tag);
+            Add(cells_.back(), item);
             return;
         }
         for (int y = s.y1; y <= s.y2; ++y)
-            for (int x = s.x1; x <= s.x2; ++x) Add(At(x, y), id, tag);
+            for (int x = s.x1; x <= s.x2; ++x) Add(At(x, y), item);
     }
     void Remove(int id) { ++live_[static_cast<size_t>(id)]; }
+    // Removes the id's items too (the cells' order is then not kept).
+    void Erase(int id, const Span& s) {
+        Remove(id);
+        auto drop = [&](List& l) {
+            for (size_t k = 0; k < l.items.size();)
+                if (l.items[k].id == id) {
+                    l.items[k] = l.items.back();
+                    l.items.pop_back();
+                } else {
+                    ++k;
+                }
+            l.kept = std::min(l.kept, l.items.size());
+        };
+        if (s.wide) {
+            drop(cells_.back());
+            return;
+        }
+        for (int y = s.y1; y <= s.y2; ++y)
+            for (int x = s.x1; x <= s.x2; ++x) drop(At(x, y));
+    }
     // Every id whose box may meet the span's cells, some more than once.
     template <class Visit>
     void ForEach(const Span& s, Visit&& visit) const {
         auto take = [&](const List& l) {
-            for (const auto& [id, tag] : l.items)
-                if (live_[static_cast<size_t>(id)] == tag) visit(id);
+            for (const Item& item : l.items)
+                if (live_[static_cast<size_t>(item.id)] == item.tag) visit(item.id);
         };
         for (int y = s.y1; y <= s.y2; ++y)
             for (int x = s.x1; x <= s.x2; ++x)
                 take(cells_[static_cast<size_t>(y) * static_cast<size_t>(n_) + static_cast<size_t>(x)]);
         take(cells_.back());
     }
+    // Every id whose rectangle, as inserted, meets box (they share a point,
+    // as the rectangles stand), once each: in the cell of the least point
+    // of their hulls' overlap, or in the wide list.
+    template <class Visit>
+    void ForEachMeeting(const Box& box, Visit&& visit) const {
+        auto meets = [&](const TRectangle& r) {
+            return !(r.x2 < box.x1 || box.x2 < r.x1 || r.y2 < box.y1 || box.y2 < r.y1);
+        };
+        const Span s = Of(box);
+        for (int y = s.y1; y <= s.y2; ++y)
+            for (int x = s.x1; x <= s.x2; ++x)
+                for (const Item& item : At(x, y).items) {
+                    if (!meets(item.rect) || live_[static_cast<size_t>(item.id)] != item.tag) continue;
+                    const Box h = Hull(item.rect);
+                    if (Cell(std::max(box.x1, h.x1), x0_, w_) == x && Cell(std::max(box.y1, h.y1), y0_, h_) == y)
+                        visit(item.id);
+                }
+        for (const Item& item : cells_.back().items)
+            if (meets(item.rect) && live_[static_cast<size_t>(item.id)] == item.tag) visit(item.id);
+    }
 
 private:
     struct List {
-        std::vector<std::pair<int, uint32_t>> items;  // id and the insertion it belongs to
-        size_t kept = 0;                               // the size after the last shedding
+        std::vector<Item> items;
+        size_t kept = 0;  // the size after the last shedding
     };
     int Cell(int64_t v, int64_t origin, int64_t size) const {
         return static_cast<int>(std::clamp<int64_t>((v - origin) / size, 0, n_ - 1));
     }
     List& At(int x, int y) { return cells_[static_cast<size_t>(y) * static_cast<size_t>(n_) + static_cast<size_t>(x)]; }
-    void Add(List& l, int id, uint32_t tag) {
-        if (l.items.size() >= 2 * l.kept + 8) {
-            std::erase_if(l.items, [&](const auto& it) { return live_[static_cast<size_t>(it.first)] != it.second; });
+    const List& At(int x, int y) const {
+        return cells_[static_cast<size_t>(y) * static_cast<size_t>(n_) + static_cast<size_t>(x)];
+    }
+    void Add(List& l, const Item& item) {
+        if (l.items.size() >= 2 * l.kept + 2) {
+            std::erase_if(l.items, [&](const Item& it) { return live_[static_cast<size_t>(it.id)] != it.tag; });
             l.kept = l.items.size();
         }
-        l.items.emplace_back(id, tag);
+        l.items.push_back(item);
     }
 
     int64_t x0_ = 0, y0_ = 0, w_ = 1, h_ = 1;
@@ -177,6 +234,11 @@ struct Cache {
     // the passes that walk them.
     std::vector<TRectangle> Grown;
     std::vector<uint8_t> Live;
+    // The sets of TFreeSiteView by level, and the levels each site of Found
+    // is in (its a + 1, 0 for none), kept as they change once measured all.
+    std::vector<uint64_t> Wide, High;
+    std::vector<uint8_t> WideLevels, HighLevels;
+    bool Measured = false;
     size_t Reported = 0;
     size_t LiveCount = 0;
     // The reports of changes read up to here, under these rules; a cache
@@ -184,10 +246,8 @@ struct Cache {
     uint64_t ReportsRead = 0;
     uint64_t Rules = 0;
     bool CompareAll = true;
-    Grid Obstacles;  // component indices by their grown rectangles
-    Grid Regions;    // site ids (4 x index + edge) by the regions a change must meet
-    std::vector<uint32_t> Seen;
-    uint32_t Round = 0;
+    Grid<Boxed> Obstacles;  // component indices by their grown rectangles
+    Grid<Plain> Regions;    // site ids (4 x index + edge) by the regions a change must meet
 };
 
 bool enabled = true;
@@ -245,6 +305,7 @@ void Drop(Cache& cache) {
     cache.Found.clear();
     cache.Grown.clear();
     cache.Live.clear();
+    cache.Measured = false;
     cache.Reported = 0;
     cache.LiveCount = 0;
     cache.CompareAll = true;
@@ -275,8 +336,6 @@ bool MatchBoard(Cache& cache) {
     cache.Live.assign(static_cast<size_t>(n), 0);
     cache.Reported = 0;
     cache.LiveCount = 0;
-    cache.Seen.assign(static_cast<size_t>(n), 0);
-    cache.Round = 0;
     const int count = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(n))), 1, 256);
     cache.Obstacles.Reset(BoardRect, count);
     // Regions span many cells; coarser cells keep each in fewer lists.
@@ -346,6 +405,38 @@ void SetWide(Cache& cache, Entry& e, int k, bool wide) {
     if (e.Active) wide ? ++cache.Reported : --cache.Reported;
 }
 
+// The number of levels a site of that extent is in.
+int LevelsOf(int64_t v) { return v < 1 ? 0 : TFreeSiteView::LevelOf(v) + 1; }
+
+// Site k in the sets of levels up to levels, and in none above.
+void Place(std::vector<uint64_t>& sets, std::vector<uint8_t>& in, size_t words, size_t k, int levels) {
+    const uint64_t bit = uint64_t{1} << (k % 64);
+    for (int a = levels; a < in[k]; ++a) sets[static_cast<size_t>(a) * words + k / 64] &= ~bit;
+    for (int a = in[k]; a < levels; ++a) sets[static_cast<size_t>(a) * words + k / 64] |= bit;
+    in[k] = static_cast<uint8_t>(levels);
+}
+
+// Site k changed or its component's liveness did.
+void Measure(Cache& cache, size_t k) {
+    if (!cache.Measured) return;
+    const TRectangle& r = cache.Found[k].Rect;
+    const bool live = cache.Live[k / 4] != 0;
+    const size_t words = (cache.Found.size() + 63) / 64;
+    Place(cache.Wide, cache.WideLevels, words, k, live ? LevelsOf(int64_t{r.x2} - r.x1) : 0);
+    Place(cache.High, cache.HighLevels, words, k, live ? LevelsOf(int64_t{r.y2} - r.y1) : 0);
+}
+
+void MeasureAll(Cache& cache) {
+    if (cache.Measured) return;
+    const size_t words = (cache.Found.size() + 63) / 64;
+    cache.Wide.assign(TFreeSiteView::Levels * words, 0);
+    cache.High.assign(TFreeSiteView::Levels * words, 0);
+    cache.WideLevels.assign(cache.Found.size(), 0);
+    cache.HighLevels.assign(cache.Found.size(), 0);
+    cache.Measured = true;
+    for (size_t k = 0; k < cache.Found.size(); ++k) Measure(cache, k);
+}
+
 void SetActive(Cache& cache, int i, bool active) {
     Entry& e = cache.Entries[static_cast<size_t>(i)];
     const size_t wide = static_cast<size_t>(std::popcount(e.Wide));
@@ -359,6 +450,7 @@ void SetActive(Cache& cache, int i, bool active) {
     }
     e.Active = active ? 1 : 0;
     cache.Live[static_cast<size_t>(i)] = e.Active;
+    for (size_t k = 4 * static_cast<size_t>(i); k < 4 * static_cast<size_t>(i) + 4; ++k) Measure(cache, k);
 }
 
 class Recomputer {
@@ -381,6 +473,7 @@ public:
             }
             WidthPass(s, k);
             cache_.Found[4 * static_cast<size_t>(i_) + static_cast<size_t>(k)].Rect = s.T.Site;
+            Measure(cache_, 4 * static_cast<size_t>(i_) + static_cast<size_t>(k));
             SetWide(cache_, e_, k, freesite::WideEnough(s.T.Site, cache_.Margin));
             Register(cache_, i_, k);
         }
@@ -390,7 +483,7 @@ public:
     static void Register(Cache& cache, int i, int k) {
         Entry& e = cache.Entries[static_cast<size_t>(i)];
         Site& s = e.Sites[k];
-        cache.Regions.Insert(4 * i + k, cache.Regions.Of(Region(e, s, k)));
+        cache.Regions.Insert(cache.Regions.Of(Region(e, s, k)), Plain{4 * i + k, 0});
         s.Registered = true;
     }
 
@@ -445,18 +538,8 @@ private:
     const std::vector<int>& Gather(const Box& box) {
         static std::vector<int> ids;
         ids.clear();
-        if (++cache_.Round == 0) {
-            std::fill(cache_.Seen.begin(), cache_.Seen.end(), 0);
-            cache_.Round = 1;
-        }
-        const uint32_t round = cache_.Round;
-        cache_.Obstacles.ForEach(cache_.Obstacles.Of(box), [&](int j) {
-            uint32_t& seen = cache_.Seen[static_cast<size_t>(j)];
-            if (seen == round || j == i_) return;
-            seen = round;
-            const TRectangle& g = cache_.Grown[static_cast<size_t>(j)];
-            if (g.x2 < box.x1 || box.x2 < g.x1 || g.y2 < box.y1 || box.y2 < g.y1) return;
-            ids.push_back(j);
+        cache_.Obstacles.ForEachMeeting(box, [&](int j) {
+            if (j != i_) ids.push_back(j);
         });
         std::sort(ids.begin(), ids.end());
         return ids;
@@ -564,10 +647,13 @@ private:
 };
 
 void Insert(Cache& cache, int i) {
-    cache.Obstacles.Insert(i, cache.Obstacles.Of(Hull(cache.Grown[static_cast<size_t>(i)])));
+    const TRectangle& grown = cache.Grown[static_cast<size_t>(i)];
+    cache.Obstacles.Insert(cache.Obstacles.Of(Hull(grown)), Boxed{i, 0, grown});
 }
 
-void Remove(Cache& cache, int i) { cache.Obstacles.Remove(i); }
+void Remove(Cache& cache, int i) {
+    cache.Obstacles.Erase(i, cache.Obstacles.Of(Hull(cache.Grown[static_cast<size_t>(i)])));
+}
 
 }  // namespace
 
@@ -742,6 +828,7 @@ Cache* Refreshed(int32_t side, int32_t margin) {
         return nullptr;
     }
     if (!Refresh(cache, side, margin).Run()) return nullptr;
+    MeasureAll(cache);
     ++stats.Calls;
     stats.Edges += 4 * cache.LiveCount;
     return &cache;
@@ -761,6 +848,9 @@ bool CachedFreeSites(TFreeSiteView& view, int32_t side, int32_t margin) {
     if (!cache) return false;
     view.Found = cache->Found.data();
     view.Live = cache->Live.data();
+    view.Wide = cache->Wide.data();
+    view.High = cache->High.data();
+    view.Words = (cache->Found.size() + 63) / 64;
     view.Count = cache->Live.size();
     view.Reported = cache->Reported;
     view.Standing = cache->LiveCount;

@@ -43,6 +43,7 @@
 #include "addin/model/FreeSitePass.h"
 #include "addin/model/Records.h"
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -53,23 +54,48 @@ bool AppendCachedFreeSites(std::vector<TFreeSiteRec>& sites, int32_t side, int32
 // The same sites read where the cache keeps them, valid until the next call
 // of either or a change of the board: ForEach visits what
 // AppendCachedFreeSites appends, in its order; Reported counts them, and
-// Standing the components placed on the side.
+// Standing the components placed on the side. ForEachHolding visits of
+// those, in the same order, every one at least width wide and height high
+// (x2 - x1, y2 - y1), and maybe some smaller: it reads the sets of the
+// sites of live components at least 2^a wide, and high, for each a.
 struct TFreeSiteView {
+    static constexpr int Levels = 33;     // a = 0 .. 32
     const TFreeSiteRec* Found = nullptr;  // four a component
     const uint8_t* Live = nullptr;        // a component
-    size_t Count = 0;                     // components
+    const uint64_t* Wide = nullptr;       // Levels sets of Words words, a bit a site
+    const uint64_t* High = nullptr;
+    size_t Words = 0;
+    size_t Count = 0;  // components
     size_t Reported = 0;
     size_t Standing = 0;
     int32_t Margin = 0;
 
+    // The a whose set holds every site at least v long (v >= 1).
+    static int LevelOf(int64_t v) {
+        return v >= (int64_t{1} << 32) ? 32 : 63 - std::countl_zero(static_cast<uint64_t>(v));
+    }
+
     template <class Visit>
     void ForEach(Visit&& visit) const {
-        for (size_t i = 0; i < Count; ++i)
-            if (Live[i])
-                for (size_t k = 4 * i; k < 4 * i + 4; ++k)
-                    if (freesite::WideEnough(Found[k].Rect, Margin)) visit(Found[k]);
+        for (size_t k = 0; k < 4 * Count; ++k) VisitSite(k, visit);
+    }
+    template <class Visit>
+    void ForEachHolding(int64_t width, int64_t height, Visit&& visit) const {
+        if (width < 1 || height < 1) return ForEach(visit);
+        const uint64_t* wide = Wide + static_cast<size_t>(LevelOf(width)) * Words;
+        const uint64_t* high = High + static_cast<size_t>(LevelOf(height)) * Words;
+        for (size_t w = 0; w < Words; ++w)
+            for (uint64_t bits = wide[w] & high[w]; bits; bits &= bits - 1)
+                VisitSite(64 * w + static_cast<size_t>(std::countr_zero(bits)), visit);
+    }
+
+private:
+    template <class Visit>
+    void VisitSite(size_t k, Visit& visit) const {
+        if (Live[k / 4] && freesite::WideEnough(Found[k].Rect, Margin)) visit(Found[k]);
     }
 };
+
 bool CachedFreeSites(TFreeSiteView& view, int32_t side, int32_t margin);
 void InvalidateFreeSiteCache();
 // Off: FindFreeSites always takes the direct form (tests compare the two).

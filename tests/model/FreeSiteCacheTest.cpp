@@ -58,6 +58,41 @@ std::string Direct(int32_t side, int32_t margin) {
     return text;
 }
 
+// The sites at least width wide and height high as ForEachHolding gives
+// them and as a look at every one does, as text.
+std::pair<std::string, std::string> Holding(int32_t side, int32_t margin, int64_t width, int64_t height) {
+    TFreeSiteView view;
+    EXPECT_TRUE(CachedFreeSites(view, side, margin));
+    std::ostringstream held, every;
+    auto put = [&](std::ostringstream& out, const TFreeSiteRec& s) {
+        if (int64_t{s.Rect.x2} - s.Rect.x1 >= width && int64_t{s.Rect.y2} - s.Rect.y1 >= height)
+            out << s.Rect.x1 << "," << s.Rect.y1 << "," << s.Rect.x2 << "," << s.Rect.y2 << ";";
+    };
+    view.ForEachHolding(width, height, [&](const TFreeSiteRec& s) { put(held, s); });
+    view.ForEach([&](const TFreeSiteRec& s) { put(every, s); });
+    return {held.str(), every.str()};
+}
+
+// Sizes at and one unit either side of a site's and of powers of two, and
+// beyond the limits.
+void ExpectHoldingAsEvery(int32_t side, int32_t margin, std::mt19937& random) {
+    vcl::TList sites;
+    FindFreeSitesDirect(sites, *CompList, side, margin);
+    for (int k = 0; k < 6 && sites.Count() > 0; ++k) {
+        const TRectangle r = sites.At<TFreeSiteRec>(static_cast<int>(random() % uint32_t(sites.Count())))->Rect;
+        const int64_t d = static_cast<int64_t>(random() % 3) - 1;
+        const int64_t power = (int64_t{1} << (random() % 15)) + d;
+        const std::pair<int64_t, int64_t> sizes[] = {
+            {int64_t{r.x2} - r.x1 + d, int64_t{r.y2} - r.y1}, {int64_t{r.x2} - r.x1, int64_t{r.y2} - r.y1 + d},
+            {power, int64_t{r.y2} - r.y1}, {power, power}, {0, power}, {int64_t{1} << 33, 1}};
+        for (const auto& [w, h] : sizes) {
+            const auto [held, every] = Holding(side, margin, w, h);
+            ASSERT_EQ(held, every) << "at least " << w << " x " << h;
+        }
+    }
+    ClearRecordList<TFreeSiteRec>(sites);
+}
+
 // The changes the placement and the user make between two searches, a few
 // components at a time, many of them exactly at or one unit from the edge of
 // a site or of a neighbour's clearance.
@@ -219,6 +254,7 @@ TEST_F(FreeSiteCache, GivesTheDirectSitesAfterEveryChange) {
                 ASSERT_EQ(Cached(s, m), Direct(s, m))
                     << "board " << board << ", step " << step << ", side " << s << ", margin " << m << ", after "
                     << history.substr(history.size() > 400 ? history.size() - 400 : 0);
+                if (step % 10 == 0) ExpectHoldingAsEvery(s, m, random);
             }
         }
         const TFreeSiteCacheStats st = FreeSiteCacheStats();
