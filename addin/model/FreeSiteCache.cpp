@@ -153,14 +153,17 @@ public:
             return !(r.x2 < box.x1 || box.x2 < r.x1 || r.y2 < box.y1 || box.y2 < r.y1);
         };
         const Span s = Of(box);
-        for (int y = s.y1; y <= s.y2; ++y)
-            for (int x = s.x1; x <= s.x2; ++x)
+        for (int y = s.y1; y <= s.y2; ++y) {
+            const Bounds by = BoundsOf(y, y0_, h_);
+            for (int x = s.x1; x <= s.x2; ++x) {
+                const Bounds bx = BoundsOf(x, x0_, w_);
                 for (const Item& item : At(x, y).items) {
                     if (!meets(item.rect) || live_[static_cast<size_t>(item.id)] != item.tag) continue;
                     const Box h = Hull(item.rect);
-                    if (Cell(std::max(box.x1, h.x1), x0_, w_) == x && Cell(std::max(box.y1, h.y1), y0_, h_) == y)
-                        visit(item.id);
+                    if (bx.Holds(std::max(box.x1, h.x1)) && by.Holds(std::max(box.y1, h.y1))) visit(item.id);
                 }
+            }
+        }
         for (const Item& item : cells_.back().items)
             if (meets(item.rect) && live_[static_cast<size_t>(item.id)] == item.tag) visit(item.id);
     }
@@ -170,6 +173,14 @@ private:
         std::vector<Item> items;
         size_t kept = 0;  // the size after the last shedding
     };
+    // The values that Cell takes to cell c, as a range, without dividing.
+    struct Bounds {
+        int64_t lo, hi;  // lo <= v < hi
+        bool Holds(int64_t v) const { return lo <= v && v < hi; }
+    };
+    Bounds BoundsOf(int c, int64_t origin, int64_t size) const {
+        return {c == 0 ? INT64_MIN : origin + c * size, c == n_ - 1 ? INT64_MAX : origin + (c + 1) * size};
+    }
     int Cell(int64_t v, int64_t origin, int64_t size) const {
         return static_cast<int>(std::clamp<int64_t>((v - origin) / size, 0, n_ - 1));
     }
@@ -274,16 +285,19 @@ Cache& CacheFor(int32_t side, int32_t margin) {
         if (c->Side == side && c->Margin == margin) return *c;
         if (c->Side == side && c->Primed && (!donor || c->Used > donor->Used)) donor = c.get();
     }
-    auto fresh = donor ? std::make_unique<Cache>(*donor) : std::make_unique<Cache>();
-    fresh->CompareAll = true;
     if (caches.size() < KeptCaches) {
-        caches.push_back(std::move(fresh));
+        caches.push_back(donor ? std::make_unique<Cache>(*donor) : std::make_unique<Cache>());
     } else {
+        // The oldest is overwritten in place, its storage kept for the copy.
         auto oldest = std::min_element(caches.begin(), caches.end(), [](auto& a, auto& b) { return a->Used < b->Used; });
         std::rotate(oldest, oldest + 1, caches.end());
-        caches.back() = std::move(fresh);
+        if (donor)
+            *caches.back() = *donor;
+        else
+            *caches.back() = Cache{};
     }
     Cache& made = *caches.back();
+    made.CompareAll = true;
     made.Side = side;
     made.Margin = margin;
     // The sites reported under the donor's margin, counted again under this one.
