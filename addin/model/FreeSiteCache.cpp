@@ -387,6 +387,12 @@ TRectangle Opened(TRectangle r, bool y) {
 
 // The smallest t from result on that no a of near equals t + 1.
 int64_t Horizon(int64_t result, std::vector<int64_t>& near) {
+    // Mostly no a equals result + 1, or a short run of them follows it: a
+    // few scans settle that; a longer run is followed in sorted order.
+    for (int64_t t = result, scans = 0; scans < 4; ++scans) {
+        if (std::find(near.begin(), near.end(), t + 1) == near.end()) return t;
+        ++t;
+    }
     std::sort(near.begin(), near.end());
     int64_t t = result;
     for (int64_t a : near) {
