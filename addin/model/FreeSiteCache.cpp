@@ -628,7 +628,7 @@ private:
         }
         const TRectangle opened = Opened(w, y);
         static std::vector<int64_t> lows, highs;
-        int64_t reachLo = 2 * cache_.Obstacles.CellSize(), reachHi = reachLo;
+        int64_t reachLo = cache_.Obstacles.CellSize(), reachHi = reachLo;
         for (;;) {
             const bool fullLo = cLo - reachLo <= wLo, fullHi = cHi + reachHi >= wHi;
             const int64_t from = fullLo ? wLo : cLo - reachLo, to = fullHi ? wHi : cHi + reachHi;
