@@ -16,7 +16,6 @@
 
 #include <initializer_list>
 #include <string>
-#include <unordered_map>
 
 namespace tarnvell {
 
@@ -29,15 +28,6 @@ namespace {
 // A net with this many pins or more gets its tree later, not at import.
 constexpr int32_t ImportTreePinLimit = 100;
 constexpr int32_t KeepOutObstacleCode = 10;
-
-// Keyed by record: emptied whenever the board is released, so that a record
-// made later at the same address is never taken for one read here.
-std::unordered_map<const TCompRec*, TReadPlacement>& ReadPlacements() {
-    static std::unordered_map<const TCompRec*, TReadPlacement> placements;
-    return placements;
-}
-
-void ForgetReadPlacements() { ReadPlacements().clear(); }
 
 void Status(std::string_view text) { SetStatusBox(StatusBoxProgress, text); }
 
@@ -158,7 +148,6 @@ void ReadComponent(uint32_t handle) {
     SetCompKind(comp);
     CreateCompPins(comp);
     ConnectComponentPins(host, comp);
-    ReadPlacements()[comp] = TReadPlacement{comp->X, comp->Y, comp->Rotation, comp->Bottom, comp->Fixed};
 }
 
 bool ReadComponents() {
@@ -315,7 +304,6 @@ bool ReadEverything(vcl::TApplication* application) {
 
 // The board that the model was read from, forgotten with the model.
 void ForgetBoard() {
-    ForgetReadPlacements();
     PcbBoard.reset();
     BoardHandle = 0;
     BoardOriginX = 0;
@@ -326,7 +314,6 @@ void ForgetBoard() {
 }  // namespace
 
 int32_t ImportBoard(vcl::TApplication* application) {
-    AddBoardReleasedHandler(ForgetReadPlacements);
     if (!ModelUnset) FreeModel();
     ForgetBoard();
     ResetModel();
@@ -338,23 +325,6 @@ int32_t ImportBoard(vcl::TApplication* application) {
     ForgetBoard();
     ResetModel();
     return 1;
-}
-
-const TReadPlacement* PlacementAsRead(const TCompRec* comp) {
-    auto& placements = ReadPlacements();
-    auto it = placements.find(comp);
-    return it == placements.end() ? nullptr : &it->second;
-}
-
-bool MovedSinceRead(const TCompRec* comp) {
-    const TReadPlacement* read = PlacementAsRead(comp);
-    return !read || read->X != comp->X || read->Y != comp->Y || read->Rotation != comp->Rotation ||
-           read->Bottom != comp->Bottom;
-}
-
-bool LockChangedSinceRead(const TCompRec* comp) {
-    const TReadPlacement* read = PlacementAsRead(comp);
-    return !read || read->Fixed != comp->Fixed;
 }
 
 }  // namespace tarnvell

@@ -50,20 +50,5 @@ extern uint8_t PcbInSync;
 // ratsnest step.
 int32_t ImportBoard(vcl::TApplication* application);
 
-// A component's placement as the import read it.
-struct TReadPlacement {
-    int32_t X = 0;
-    int32_t Y = 0;
-    int32_t Rotation = 0;
-    uint8_t Bottom = 0;
-    uint8_t Fixed = 0;
-};
-// None for a component that the import did not read.
-const TReadPlacement* PlacementAsRead(const TCompRec* comp);
-// Its position, rotation or side differs from the one read (or it was not
-// read).
-bool MovedSinceRead(const TCompRec* comp);
-// Its lock state differs from the one read (or it was not read).
-bool LockChangedSinceRead(const TCompRec* comp);
 
 }  // namespace tarnvell

@@ -170,12 +170,6 @@ TEST_F(ImportTest, ComponentsTheirNamesSidesAndPlacements) {
         EXPECT_NE(c->FirstPin, nullptr) << r.designator;
         // F1, the second host component, is left out.
         EXPECT_EQ(c->HostHandle, hosts[i == 0 ? 0 : i + 1]) << r.designator;
-        const TReadPlacement* read = PlacementAsRead(c);
-        ASSERT_NE(read, nullptr) << r.designator;
-        EXPECT_EQ(read->X, r.x);
-        EXPECT_EQ(read->Rotation, r.rotation);
-        EXPECT_FALSE(MovedSinceRead(c)) << r.designator;
-        EXPECT_FALSE(LockChangedSinceRead(c)) << r.designator;
     }
     // Every footprint read, with or without pads; components of one pattern
     // share it whatever their side.
@@ -426,6 +420,4 @@ TEST_F(ImportTest, EverythingThatPointsIntoThePreviousBoardIsEmptied) {
     EXPECT_EQ(ConflictList->Count(), 0);
     EXPECT_EQ(PlaceTreeRoot, nullptr);
     EXPECT_EQ(released, 1);
-    // The placements read are those of the new records only.
-    for (TCompRec* c : Items<TCompRec>(CompList)) EXPECT_NE(PlacementAsRead(c), nullptr);
 }
