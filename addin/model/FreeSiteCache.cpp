@@ -37,8 +37,12 @@ constexpr size_t ScanLimit = 128;
 // each cache holds a copy of every component's sites and their regions.
 constexpr size_t KeptCaches = 3;
 
-constexpr uint8_t FromStart = 0x0F;     // a bit an edge
-constexpr uint8_t FromWidened = 0xF0;  // a bit an edge, shifted by 4
+// What of a site is to be recomputed, a bit an edge: from the start; from
+// the widened rectangle on the low side, on the high side (shifted by 4, 8).
+constexpr uint16_t FromStart = 0x00F;
+constexpr uint16_t FromLow = 0x0F0;
+constexpr uint16_t FromHigh = 0xF00;
+constexpr uint16_t FromWidened = FromLow | FromHigh;
 
 // A rectangle as closed, ordered coordinate ranges.
 struct Box {
@@ -53,29 +57,16 @@ Box Union(const Box& a, const Box& b) {
     return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
 }
 
-// Ids by the cells of a uniform grid over the board that their boxes meet.
-// Boxes beyond the board fall into the edge cells, which keeps every overlap
-// (two boxes that share a point share that point's cell); a box over more
-// cells than WideCells goes into one list that every visit takes. Removing
-// an id only makes what it left stale, which the cells shed as they grow.
-// An item is an id with the insertion it belongs to, and may carry the
-// rectangle it was inserted by (Boxed).
-struct Plain {
-    int id;
-    uint32_t tag;
-};
-struct Boxed {
-    int id;
-    uint32_t tag;
-    TRectangle rect;
-};
-
-template <class Item>
-class Grid {
+// A uniform grid of cells over the board. Boxes beyond the board fall into
+// the edge cells, which keeps every overlap (two boxes that share a point
+// share that point's cell); a box over more cells than WideCells counts as
+// wide, and its owner keeps it in one list that every visit takes.
+class Cells {
 public:
     struct Span {
         int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
         bool wide = false;
+        bool operator==(const Span&) const = default;
     };
     static constexpr int64_t WideCells = 64;
 
@@ -86,52 +77,53 @@ public:
         n_ = count;
         w_ = std::max<int64_t>(1, (b.x2 - b.x1 + count) / count);
         h_ = std::max<int64_t>(1, (b.y2 - b.y1 + count) / count);
-        cells_.assign(static_cast<size_t>(count) * static_cast<size_t>(count) + 1, {});
-        live_.clear();
-    }
-    void Clear() {
-        cells_.clear();
-        live_.clear();
     }
     int64_t CellSize() const { return std::max(w_, h_); }
+    size_t Count() const { return static_cast<size_t>(n_) * static_cast<size_t>(n_); }
+    size_t Index(int x, int y) const {
+        return static_cast<size_t>(y) * static_cast<size_t>(n_) + static_cast<size_t>(x);
+    }
 
     Span Of(const Box& b) const {
         Span s{Cell(b.x1, x0_, w_), Cell(b.y1, y0_, h_), Cell(b.x2, x0_, w_), Cell(b.y2, y0_, h_), false};
         s.wide = int64_t{s.x2 - s.x1 + 1} * (s.y2 - s.y1 + 1) > WideCells;
         return s;
     }
-    void Insert(const Span& s, Item item) {
-        const auto id = static_cast<size_t>(item.id);
-        if (id >= live_.size()) live_.resize(id + 1, 0);
-        item.tag = ++live_[id];
+
+private:
+    int Cell(int64_t v, int64_t origin, int64_t size) const {
+        return static_cast<int>(std::clamp<int64_t>((v - origin) / size, 0, n_ - 1));
+    }
+
+    int64_t x0_ = 0, y0_ = 0, w_ = 1, h_ = 1;
+    int n_ = 1;
+};
+
+// Ids by the cells their boxes meet. Removing an id only makes what it left
+// stale, which the cells shed as they grow.
+class Grid : public Cells {
+public:
+    void Reset(const TRectangle& board, int count) {
+        Cells::Reset(board, count);
+        lists_.assign(Count() + 1, {});
+        live_.clear();
+    }
+    void Clear() {
+        lists_.clear();
+        live_.clear();
+    }
+    void Insert(const Span& s, int id) {
+        const auto at = static_cast<size_t>(id);
+        if (at >= live_.size()) live_.resize(at + 1, 0);
+        const Item item{id, ++live_[at]};
         if (s.wide) {
-            Add(cells_.back(), item);
+            Add(lists_.back(), item);
             return;
         }
         for (int y = s.y1; y <= s.y2; ++y)
-            for (int x = s.x1; x <= s.x2; ++x) Add(At(x, y), item);
+            for (int x = s.x1; x <= s.x2; ++x) Add(lists_[Index(x, y)], item);
     }
     void Remove(int id) { ++live_[static_cast<size_t>(id)]; }
-    // Removes the id's items too (the cells' order is then not kept).
-    void Erase(int id, const Span& s) {
-        Remove(id);
-        auto drop = [&](List& l) {
-            for (size_t k = 0; k < l.items.size();)
-                if (l.items[k].id == id) {
-                    l.items[k] = l.items.back();
-                    l.items.pop_back();
-                } else {
-                    ++k;
-                }
-            l.kept = std::min(l.kept, l.items.size());
-        };
-        if (s.wide) {
-            drop(cells_.back());
-            return;
-        }
-        for (int y = s.y1; y <= s.y2; ++y)
-            for (int x = s.x1; x <= s.x2; ++x) drop(At(x, y));
-    }
     // Every id whose box may meet the span's cells, some more than once.
     template <class Visit>
     void ForEach(const Span& s, Visit&& visit) const {
@@ -140,54 +132,20 @@ public:
                 if (live_[static_cast<size_t>(item.id)] == item.tag) visit(item.id);
         };
         for (int y = s.y1; y <= s.y2; ++y)
-            for (int x = s.x1; x <= s.x2; ++x)
-                take(cells_[static_cast<size_t>(y) * static_cast<size_t>(n_) + static_cast<size_t>(x)]);
-        take(cells_.back());
-    }
-    // Every id whose rectangle, as inserted, meets box (they share a point,
-    // as the rectangles stand), once each: in the cell of the least point
-    // of their hulls' overlap, or in the wide list.
-    template <class Visit>
-    void ForEachMeeting(const Box& box, Visit&& visit) const {
-        auto meets = [&](const TRectangle& r) {
-            return !(r.x2 < box.x1 || box.x2 < r.x1 || r.y2 < box.y1 || box.y2 < r.y1);
-        };
-        const Span s = Of(box);
-        for (int y = s.y1; y <= s.y2; ++y) {
-            const Bounds by = BoundsOf(y, y0_, h_);
-            for (int x = s.x1; x <= s.x2; ++x) {
-                const Bounds bx = BoundsOf(x, x0_, w_);
-                for (const Item& item : At(x, y).items) {
-                    if (!meets(item.rect) || live_[static_cast<size_t>(item.id)] != item.tag) continue;
-                    const Box h = Hull(item.rect);
-                    if (bx.Holds(std::max(box.x1, h.x1)) && by.Holds(std::max(box.y1, h.y1))) visit(item.id);
-                }
-            }
-        }
-        for (const Item& item : cells_.back().items)
-            if (meets(item.rect) && live_[static_cast<size_t>(item.id)] == item.tag) visit(item.id);
+            for (int x = s.x1; x <= s.x2; ++x) take(lists_[Index(x, y)]);
+        take(lists_.back());
     }
 
 private:
+    // An id with the insertion it belongs to.
+    struct Item {
+        int id;
+        uint32_t tag;
+    };
     struct List {
         std::vector<Item> items;
         size_t kept = 0;  // the size after the last shedding
     };
-    // The values that Cell takes to cell c, as a range, without dividing.
-    struct Bounds {
-        int64_t lo, hi;  // lo <= v < hi
-        bool Holds(int64_t v) const { return lo <= v && v < hi; }
-    };
-    Bounds BoundsOf(int c, int64_t origin, int64_t size) const {
-        return {c == 0 ? INT64_MIN : origin + c * size, c == n_ - 1 ? INT64_MAX : origin + (c + 1) * size};
-    }
-    int Cell(int64_t v, int64_t origin, int64_t size) const {
-        return static_cast<int>(std::clamp<int64_t>((v - origin) / size, 0, n_ - 1));
-    }
-    List& At(int x, int y) { return cells_[static_cast<size_t>(y) * static_cast<size_t>(n_) + static_cast<size_t>(x)]; }
-    const List& At(int x, int y) const {
-        return cells_[static_cast<size_t>(y) * static_cast<size_t>(n_) + static_cast<size_t>(x)];
-    }
     void Add(List& l, const Item& item) {
         if (l.items.size() >= 2 * l.kept + 2) {
             std::erase_if(l.items, [&](const Item& it) { return live_[static_cast<size_t>(it.id)] != it.tag; });
@@ -196,10 +154,147 @@ private:
         l.items.push_back(item);
     }
 
-    int64_t x0_ = 0, y0_ = 0, w_ = 1, h_ = 1;
-    int n_ = 1;
-    std::vector<List> cells_;     // the last one holds the wide boxes
+    std::vector<List> lists_;     // the last one holds the wide boxes
     std::vector<uint32_t> live_;  // by id, its last insertion; the ones before are stale
+};
+
+// Ids with their rectangles by the cells the rectangles' hulls meet, each id
+// at most once. A visit reads every cell it spans and tests every rectangle
+// there, most of which fail: so a cell keeps its first Slots rectangles
+// coordinate by coordinate in one block, tested four at a time, and only the
+// rest apart.
+class BoxGrid : public Cells {
+public:
+    void Reset(const TRectangle& board, int count) {
+        Cells::Reset(board, count);
+        blocks_.assign(Count(), Block{});
+        more_.assign(Count(), {});
+        wide_.clear();
+    }
+    void Clear() {
+        blocks_.clear();
+        more_.clear();
+        wide_.clear();
+    }
+    void Insert(int id, const TRectangle& rect) {
+        const Span s = Of(Hull(rect));
+        const Item item{id, rect, s.x1, s.y1};
+        if (s.wide) {
+            wide_.push_back(item);
+            return;
+        }
+        for (int y = s.y1; y <= s.y2; ++y)
+            for (int x = s.x1; x <= s.x2; ++x) {
+                const size_t c = Index(x, y);
+                Block& b = blocks_[c];
+                if (b.count < Slots)
+                    b.Set(b.count, item);
+                else
+                    more_[c].push_back(item);
+                ++b.count;
+            }
+    }
+    // rect: as inserted. The cells' order is not kept.
+    void Erase(int id, const TRectangle& rect) {
+        const Span s = Of(Hull(rect));
+        if (s.wide) {
+            std::erase_if(wide_, [&](const Item& it) { return it.id == id; });
+            return;
+        }
+        for (int y = s.y1; y <= s.y2; ++y)
+            for (int x = s.x1; x <= s.x2; ++x) {
+                const size_t c = Index(x, y);
+                Block& b = blocks_[c];
+                std::vector<Item>& more = more_[c];
+                // The last item takes the place of the erased one.
+                const Item last = b.count > Slots ? more.back() : b.Get(b.count - 1);
+                if (b.count > Slots) more.pop_back();
+                --b.count;
+                if (last.id == id) continue;
+                const uint32_t held = std::min(b.count, Slots);
+                uint32_t k = 0;
+                while (k < held && b.id[k] != id) ++k;
+                if (k < held)
+                    b.Set(k, last);
+                else
+                    *std::find_if(more.begin(), more.end(), [&](const Item& i) { return i.id == id; }) = last;
+            }
+    }
+    // Appends every id whose rectangle meets box (they share a point), once
+    // each: from the least cell that both span, or from the wide list.
+    void AppendMeeting(const Box& box, std::vector<int>& out) const {
+        const Span s = Of(box);
+        // The rectangles lie well within 32 bits, so clamping keeps every
+        // comparison with them.
+        auto narrow = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+        const int32_t bx1 = narrow(box.x1), by1 = narrow(box.y1), bx2 = narrow(box.x2), by2 = narrow(box.y2);
+        size_t n = out.size();
+        // The few beyond a cell's slots and the wide ones.
+        auto take = [&](const Item& item, int x, int y, bool all) {
+            const TRectangle& r = item.rect;
+            if (r.x2 >= bx1 && bx2 >= r.x1 && r.y2 >= by1 && by2 >= r.y1 &&
+                (all || (std::max(item.x, s.x1) == x && std::max(item.y, s.y1) == y))) {
+                if (out.size() <= n) out.resize(2 * n + 1);
+                out[n++] = item.id;
+            }
+        };
+        for (int y = s.y1; y <= s.y2; ++y)
+            for (int x = s.x1; x <= s.x2; ++x) {
+                const size_t c = Index(x, y);
+                const Block& b = blocks_[c];
+                if (b.count == 0) continue;
+                if (out.size() < n + Slots) out.resize(2 * (n + Slots));
+                // An item lies in this cell, so it is first here when it or
+                // the box starts in this column, and in this row.
+                const V4 firstX = (x == s.x1) ? V4{-1, -1, -1, -1} : V4{0, 0, 0, 0};
+                const V4 firstY = (y == s.y1) ? V4{-1, -1, -1, -1} : V4{0, 0, 0, 0};
+                const auto count = static_cast<int32_t>(b.count);
+                for (int32_t q = 0; q < int32_t{Slots / 4} && 4 * q < count; ++q) {
+                    const V4 ok = (b.x2[q] >= bx1) & (b.x1[q] <= bx2) & (b.y2[q] >= by1) & (b.y1[q] <= by2) &
+                                  ((b.cx[q] == x) | firstX) & ((b.cy[q] == y) | firstY) & (Lanes + 4 * q < count);
+                    for (int k = 0; k < 4; ++k) {
+                        out[n] = b.id[4 * q + k];
+                        n += static_cast<size_t>(ok[k] & 1);
+                    }
+                }
+                if (b.count > Slots)
+                    for (const Item& item : more_[c]) take(item, x, y, false);
+            }
+        for (const Item& item : wide_) take(item, 0, 0, true);
+        out.resize(n);
+    }
+
+private:
+    static constexpr uint32_t Slots = 8;
+    using V4 = int32_t __attribute__((vector_size(16)));
+    static constexpr V4 Lanes{0, 1, 2, 3};
+    struct Item {
+        int id = 0;
+        TRectangle rect;
+        int x = 0, y = 0;  // the least cell it is in
+    };
+    struct Block {
+        V4 x1[Slots / 4], y1[Slots / 4], x2[Slots / 4], y2[Slots / 4], cx[Slots / 4], cy[Slots / 4];
+        int32_t id[Slots];
+        uint32_t count = 0;  // with those beyond its slots
+        void Set(uint32_t k, const Item& item) {
+            const uint32_t q = k / 4, l = k % 4;
+            x1[q][l] = item.rect.x1;
+            y1[q][l] = item.rect.y1;
+            x2[q][l] = item.rect.x2;
+            y2[q][l] = item.rect.y2;
+            cx[q][l] = item.x;
+            cy[q][l] = item.y;
+            id[k] = item.id;
+        }
+        Item Get(uint32_t k) const {
+            const uint32_t q = k / 4, l = k % 4;
+            return Item{id[k], TRectangle{x1[q][l], y1[q][l], x2[q][l], y2[q][l]}, cx[q][l], cy[q][l]};
+        }
+    };
+    std::vector<Block> blocks_;
+    std::vector<std::vector<Item>> more_;  // per cell, beyond its slots
+    std::vector<Item> wide_;
 };
 
 // One site with how far a change must reach to move it. A pass moves one
@@ -217,7 +312,8 @@ struct Site {
     int64_t Depth = 0, Low = 0, High = 0;  // the horizons, signed outward
     bool DepthExact = false;               // else any obstacle meeting the start rectangle counts
     bool WidthExact = false;               // else any obstacle meeting the widened one
-    bool Registered = false;  // its region is in the grid
+    bool Registered = false;  // its region is in the grid, in these cells
+    Cells::Span In;
 };
 
 // What a component was at the last call, and its four sites.
@@ -225,7 +321,7 @@ struct Entry {
     TRectangle Rect;
     int32_t Extra = 0;
     uint8_t Active = 0;  // placed and occupies the side
-    uint8_t Dirty = 0;
+    uint16_t Dirty = 0;
     uint8_t Wide = 0;  // a bit an edge: its site is reported
     Site Sites[4];
 };
@@ -257,8 +353,8 @@ struct Cache {
     uint64_t ReportsRead = 0;
     uint64_t Rules = 0;
     bool CompareAll = true;
-    Grid<Boxed> Obstacles;  // component indices by their grown rectangles
-    Grid<Plain> Regions;    // site ids (4 x index + edge) by the regions a change must meet
+    BoxGrid Obstacles;  // component indices by their grown rectangles
+    Grid Regions;       // site ids (4 x index + edge) by the regions a change must meet
 };
 
 bool enabled = true;
@@ -351,7 +447,7 @@ bool MatchBoard(Cache& cache) {
     cache.Reported = 0;
     cache.LiveCount = 0;
     const int count = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(n))), 1, 256);
-    cache.Obstacles.Reset(BoardRect, count);
+    cache.Obstacles.Reset(BoardRect, std::max(1, count / 2));
     // Regions span many cells; coarser cells keep each in fewer lists.
     cache.Regions.Reset(BoardRect, std::max(1, count / 2));
     return true;
@@ -482,16 +578,18 @@ public:
     void Run() {
         for (int k = 0; k < 4; ++k) {
             Site& s = e_.Sites[k];
-            if (e_.Dirty & (1u << k)) {
+            const bool fromStart = e_.Dirty & (1u << k);
+            const int sides = fromStart ? 3 : (e_.Dirty >> (k + 4) & 1) | (e_.Dirty >> (k + 8) & 1) << 1;
+            if (fromStart) {
                 s.T.Start = freesite::StartRect(e_.Rect, e_.Extra, k);
                 DepthPass(s, k);
                 ++stats.Recomputed;
-            } else if (e_.Dirty & (1u << (k + 4))) {
+            } else if (sides) {
                 ++stats.Widened;
             } else {
                 continue;
             }
-            WidthPass(s, k);
+            WidthPass(s, k, fromStart, sides);
             cache_.Found[4 * static_cast<size_t>(i_) + static_cast<size_t>(k)].Rect = s.T.Site;
             Measure(cache_, 4 * static_cast<size_t>(i_) + static_cast<size_t>(k));
             SetWide(cache_, e_, k, freesite::WideEnough(s.T.Site, cache_.Margin));
@@ -503,8 +601,13 @@ public:
     static void Register(Cache& cache, int i, int k) {
         Entry& e = cache.Entries[static_cast<size_t>(i)];
         Site& s = e.Sites[k];
-        cache.Regions.Insert(cache.Regions.Of(Region(e, s, k)), Plain{4 * i + k, 0});
+        // A region that moved within the cells it is in stays where it is:
+        // the grid only finds the candidates, Reach decides.
+        const Cells::Span cells = cache.Regions.Of(Region(e, s, k));
+        if (s.Registered && cells == s.In) return;
+        cache.Regions.Insert(cells, 4 * i + k);
         s.Registered = true;
+        s.In = cells;
     }
 
     static void Unregister(Cache& cache, int i) {
@@ -517,18 +620,18 @@ public:
     }
 
     // Whether a changed obstacle b can move site k of e: from the start, from
-    // the widened rectangle, or not at all (0).
-    static uint8_t Reach(const Entry& e, int k, const TRectangle& b) {
+    // the widened rectangle on one side or both, or not at all (0).
+    static uint16_t Reach(const Entry& e, int k, const TRectangle& b) {
         const Site& s = e.Sites[k];
         const bool y = AlongY(k);
         if (Meets(b, s.T.Start) && (!s.DepthExact || NearOf(b, y, Sign(k)) <= s.Depth + 1))
-            return static_cast<uint8_t>(1u << k);
+            return static_cast<uint16_t>(1u << k);
         if (!Meets(b, s.T.Widened)) return 0;
-        const uint8_t widened = static_cast<uint8_t>(1u << (k + 4));
-        if (!s.WidthExact) return widened;
+        const auto low = static_cast<uint16_t>(1u << (k + 4)), high = static_cast<uint16_t>(1u << (k + 8));
+        if (!s.WidthExact) return low | high;
         const int side = CutSideOf(b, e.Rect, k, false);
-        if (side < 0) return NearOf(b, !y, -1) <= s.Low + 1 ? widened : 0;
-        if (side > 0) return NearOf(b, !y, 1) <= s.High + 1 ? widened : 0;
+        if (side < 0) return NearOf(b, !y, -1) <= s.Low + 1 ? low : 0;
+        if (side > 0) return NearOf(b, !y, 1) <= s.High + 1 ? high : 0;
         return 0;
     }
 
@@ -558,9 +661,8 @@ private:
     const std::vector<int>& Gather(const Box& box) {
         static std::vector<int> ids;
         ids.clear();
-        cache_.Obstacles.ForEachMeeting(box, [&](int j) {
-            if (j != i_) ids.push_back(j);
-        });
+        cache_.Obstacles.AppendMeeting(box, ids);
+        std::erase(ids, i_);
         std::sort(ids.begin(), ids.end());
         return ids;
     }
@@ -614,8 +716,11 @@ private:
 
     // The width pass over the obstacles within a window either side of the
     // component, each side grown until it holds every obstacle up to its
-    // horizon.
-    void WidthPass(Site& s, int k) {
+    // horizon. The two sides do not interact, so a site recomputed only
+    // because of changes on one side (sides 1 low, 2 high) keeps the other
+    // as it was; one recomputed from its unchanged widened rectangle starts
+    // each window at the horizon it had.
+    void WidthPass(Site& s, int k, bool fromStart, int sides) {
         const TRectangle& w = s.T.Widened;
         const TRectangle& c = e_.Rect;
         const bool y = AlongY(k), across = !y;
@@ -627,13 +732,23 @@ private:
             return;
         }
         const TRectangle opened = Opened(w, y);
+        const bool both = fromStart || !s.WidthExact;
+        const bool doLo = both || (sides & 1), doHi = both || (sides & 2);
         static std::vector<int64_t> lows, highs;
         int64_t reachLo = cache_.Obstacles.CellSize(), reachHi = reachLo;
+        if (!fromStart && s.WidthExact) {
+            reachLo = std::max(reachLo, cLo + s.Low + 1);
+            reachHi = std::max(reachHi, s.High + 1 - cHi);
+        }
+        const TRectangle kept = s.T.Site;
         for (;;) {
             const bool fullLo = cLo - reachLo <= wLo, fullHi = cHi + reachHi >= wHi;
-            const int64_t from = fullLo ? wLo : cLo - reachLo, to = fullHi ? wHi : cHi + reachHi;
+            const int64_t from = !doLo ? cLo : fullLo ? wLo : cLo - reachLo;
+            const int64_t to = !doHi ? cHi : fullHi ? wHi : cHi + reachHi;
             const std::vector<int>& ids = Gather(Make(y, Lo(w, y), Hi(w, y), from, to));
             s.T.Site = freesite::WidthPass(w, k, c, Each(ids));
+            if (!doLo) (y ? s.T.Site.x1 : s.T.Site.y1) = y ? kept.x1 : kept.y1;
+            if (!doHi) (y ? s.T.Site.x2 : s.T.Site.y2) = y ? kept.x2 : kept.y2;
             const int64_t low = -Lo(s.T.Site, across), high = Hi(s.T.Site, across);
             lows.clear();
             highs.clear();
@@ -648,8 +763,9 @@ private:
             };
             for (int j : ids) note(cache_.Grown[static_cast<size_t>(j)], false);
             for (const TRectangle& o : cache_.KeepOuts) note(o, true);
-            const int64_t tLo = Horizon(low, lows), tHi = Horizon(high, highs);
-            const bool okLo = fullLo || tLo + 1 <= reachLo - cLo, okHi = fullHi || tHi + 1 <= cHi + reachHi;
+            const int64_t tLo = doLo ? Horizon(low, lows) : s.Low, tHi = doHi ? Horizon(high, highs) : s.High;
+            const bool okLo = !doLo || fullLo || tLo + 1 <= reachLo - cLo;
+            const bool okHi = !doHi || fullHi || tHi + 1 <= cHi + reachHi;
             if (okLo && okHi) {
                 s.Low = tLo;
                 s.High = tHi;
@@ -666,13 +782,32 @@ private:
     Entry& e_;
 };
 
+// Where c stands in CompList (of n components), -1 when it is not there.
+// The places are taken afresh for another list or count, or when one
+// proves stale; a component they do not hold is not in the list.
+void TakeOrdinals(int n) {
+    ordinals.clear();
+    for (int i = 0; i < n; ++i) ordinals.emplace(CompList->At<TCompRec>(i), i);
+    ordinalsOf = CompList;
+}
+
+int OrdinalOf(const TCompRec* c, int n) {
+    if (ordinalsOf != CompList || static_cast<int>(ordinals.size()) != n) TakeOrdinals(n);
+    auto it = ordinals.find(c);
+    if (it != ordinals.end() && CompList->At<TCompRec>(it->second) != c) {
+        TakeOrdinals(n);
+        it = ordinals.find(c);
+    }
+    return it == ordinals.end() ? -1 : it->second;
+}
+
 void Insert(Cache& cache, int i) {
     const TRectangle& grown = cache.Grown[static_cast<size_t>(i)];
-    cache.Obstacles.Insert(cache.Obstacles.Of(Hull(grown)), Boxed{i, 0, grown});
+    cache.Obstacles.Insert(i, grown);
 }
 
 void Remove(Cache& cache, int i) {
-    cache.Obstacles.Erase(i, cache.Obstacles.Of(Hull(cache.Grown[static_cast<size_t>(i)])));
+    cache.Obstacles.Erase(i, cache.Grown[static_cast<size_t>(i)]);
 }
 
 }  // namespace
@@ -724,7 +859,7 @@ private:
         static std::vector<int> ids;
         ids.clear();
         const bool kept = ForEachCompChangeSince(cache_.ReportsRead, [&](const TCompRec* c) {
-            if (const int i = OrdinalOf(c); i >= 0) ids.push_back(i);
+            if (const int i = OrdinalOf(c, n_); i >= 0) ids.push_back(i);
         });
         if (!kept) return CompareEvery();
         std::sort(ids.begin(), ids.end());
@@ -732,25 +867,6 @@ private:
         for (int i : ids)
             if (!Compare(i)) return false;
         return true;
-    }
-
-    // Where c stands in CompList, -1 when it is not there.
-    // The places are taken afresh for another list or count, or when one
-    // proves stale; a component they do not hold is not in the list.
-    int OrdinalOf(const TCompRec* c) {
-        if (ordinalsOf != CompList || static_cast<int>(ordinals.size()) != n_) TakeOrdinals();
-        auto it = ordinals.find(c);
-        if (it != ordinals.end() && CompList->At<TCompRec>(it->second) != c) {
-            TakeOrdinals();
-            it = ordinals.find(c);
-        }
-        return it == ordinals.end() ? -1 : it->second;
-    }
-
-    void TakeOrdinals() {
-        ordinals.clear();
-        for (int i = 0; i < n_; ++i) ordinals.emplace(CompList->At<TCompRec>(i), i);
-        ordinalsOf = CompList;
     }
 
     // What the entry would become: unchanged, or not active, or this.
@@ -820,7 +936,7 @@ private:
                     Entry& e = cache_.Entries[static_cast<size_t>(id / 4)];
                     const int k = id % 4;
                     if (!e.Active || (e.Dirty & (1u << k))) return;
-                    const uint8_t reach = Recomputer::Reach(e, k, b);
+                    const uint16_t reach = Recomputer::Reach(e, k, b);
                     if (reach && !e.Dirty) dirty_.push_back(id / 4);
                     e.Dirty |= reach;
                 });
@@ -860,6 +976,28 @@ bool AppendCachedFreeSites(std::vector<TFreeSiteRec>& sites, int32_t side, int32
     TFreeSiteView view;
     if (!CachedFreeSites(view, side, margin)) return false;
     view.ForEach([&](const TFreeSiteRec& site) { sites.push_back(site); });
+    return true;
+}
+
+bool AppendCachedFreeSitesOf(std::vector<TFreeSiteRec>& sites, const vcl::TList& comps, int32_t side,
+                             int32_t margin) {
+    if (&comps == CompList) return AppendCachedFreeSites(sites, side, margin);
+    if (!enabled || !CompList) return false;
+    static std::vector<int> at;
+    at.clear();
+    const int n = CompList->Count();
+    for (const TCompRec* c : Items<TCompRec>(&comps)) {
+        const int i = OrdinalOf(c, n);
+        if (i < 0) return false;
+        at.push_back(i);
+    }
+    const Cache* cache = Refreshed(side, margin);
+    if (!cache) return false;
+    for (int i : at) {
+        if (!cache->Live[static_cast<size_t>(i)]) continue;
+        for (size_t k = 4 * static_cast<size_t>(i); k < 4 * static_cast<size_t>(i) + 4; ++k)
+            if (freesite::WideEnough(cache->Found[k].Rect, margin)) sites.push_back(cache->Found[k]);
+    }
     return true;
 }
 

@@ -31,9 +31,11 @@
 //   component changed, from the start when the old or the new grown
 //   rectangle of a changed component strictly overlaps its start rectangle
 //   within the horizon, from the widened rectangle when it overlaps only
-//   that one within a side's horizon; any other site is kept as it was. The
-//   obstacles come from a grid of the placed components of the side, the
-//   sites a change reaches from a grid of the regions within their horizons.
+//   that one within a side's horizon (and then only on the sides so
+//   reached: the two sides of a width pass do not interact); any other site
+//   is kept as it was. The obstacles come from a grid of the placed
+//   components of the side, the sites a change reaches from a grid of the
+//   regions within their horizons.
 // - The three sides and margins used last are kept; a margin not kept starts
 //   from the cache of the same side used last (the margin moves sites only
 //   through the extra clearances that the call compares). Releasing the
@@ -50,6 +52,10 @@
 namespace tarnvell {
 
 bool AppendCachedFreeSites(std::vector<TFreeSiteRec>& sites, int32_t side, int32_t margin);
+// The same for the components of comps (of CompList), in its order: each
+// one's sites as the direct form finds them around it.
+bool AppendCachedFreeSitesOf(std::vector<TFreeSiteRec>& sites, const vcl::TList& comps, int32_t side,
+                             int32_t margin);
 
 // The same sites read where the cache keeps them, valid until the next call
 // of either or a change of the board: ForEach visits what

@@ -223,7 +223,7 @@ void AppendDirect(std::vector<TFreeSiteRec>& sites, const vcl::TList& comps, int
 }
 
 void AppendSites(std::vector<TFreeSiteRec>& sites, const vcl::TList& comps, int32_t side, int32_t margin) {
-    if (&comps == CompList && AppendCachedFreeSites(sites, side, margin)) return;
+    if (AppendCachedFreeSitesOf(sites, comps, side, margin)) return;
     AppendDirect(sites, comps, side, margin);
 }
 

@@ -323,21 +323,33 @@ TEST_F(FreeSiteCache, DeclinesCoordinatesNearTheLimits) {
     EXPECT_EQ(Cached(SideBoth, 10), Direct(SideBoth, 10));
 }
 
-TEST_F(FreeSiteCache, OtherListsAndTheCacheOffTakeTheDirectForm) {
+// Another list of CompList's components reads their sites from the cache,
+// in its own order and with its repeats; a list with a component that is
+// not in CompList, or the cache off, takes the direct form.
+TEST_F(FreeSiteCache, OtherListsReadTheCacheUnlessTheyHoldOthers) {
     std::mt19937 random(78);
     GenerateBoard(random, 40, 10000);
     vcl::TList some;
-    for (int i = 0; i < CompList->Count(); i += 3) some.Add(CompList->At<TCompRec>(i));
-    vcl::TList a, b;
-    FindFreeSites(a, some, SideTop, 0);
-    FindFreeSitesDirect(b, some, SideTop, 0);
-    EXPECT_EQ(Text(a), Text(b));
-    EXPECT_EQ(FreeSiteCacheStats().Calls, 0u);
-    ClearRecordList<TFreeSiteRec>(a);
-    ClearRecordList<TFreeSiteRec>(b);
+    for (int i = CompList->Count() - 1; i >= 0; i -= 3) some.Add(CompList->At<TCompRec>(i));
+    some.Add(CompList->At<TCompRec>(CompList->Count() - 1));
+    auto expectDirect = [&](const vcl::TList& list, uint64_t calls) {
+        vcl::TList a, b;
+        FindFreeSites(a, list, SideTop, 0);
+        FindFreeSitesDirect(b, list, SideTop, 0);
+        EXPECT_EQ(Text(a), Text(b));
+        EXPECT_EQ(FreeSiteCacheStats().Calls, calls);
+        ClearRecordList<TFreeSiteRec>(a);
+        ClearRecordList<TFreeSiteRec>(b);
+    };
+    expectDirect(some, 1);
+    SetCompPlaced(some.At<TCompRec>(0), 0);
+    expectDirect(some, 2);
+    TCompRec stranger = *some.At<TCompRec>(1);
+    some.Add(&stranger);
+    expectDirect(some, 2);
     SetFreeSiteCacheEnabled(false);
     EXPECT_EQ(Cached(SideTop, 0), Direct(SideTop, 0));
-    EXPECT_EQ(FreeSiteCacheStats().Calls, 0u);
+    EXPECT_EQ(FreeSiteCacheStats().Calls, 2u);
 }
 
 }  // namespace
