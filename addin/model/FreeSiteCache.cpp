@@ -49,9 +49,15 @@ struct Box {
     int64_t x1, y1, x2, y2;
 };
 
+// The rectangles and regions lie well within 32 bits, so clamping a box to
+// them keeps every comparison with them.
+int32_t Narrow(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 Box Hull(const TRectangle& r) {
     return {std::min(r.x1, r.x2), std::min(r.y1, r.y2), std::max(r.x1, r.x2), std::max(r.y1, r.y2)};
 }
+
+bool Holds(const Box& a, const Box& b) { return a.x1 <= b.x1 && a.y1 <= b.y1 && b.x2 <= a.x2 && b.y2 <= a.y2; }
 
 Box Union(const Box& a, const Box& b) {
     return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
@@ -66,7 +72,6 @@ public:
     struct Span {
         int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
         bool wide = false;
-        bool operator==(const Span&) const = default;
     };
     static constexpr int64_t WideCells = 64;
 
@@ -99,8 +104,8 @@ private:
     int n_ = 1;
 };
 
-// Ids by the cells their boxes meet. Removing an id only makes what it left
-// stale, which the cells shed as they grow.
+// Ids with their boxes by the cells the boxes meet. Removing an id only
+// makes what it left stale, which the cells shed as they grow.
 class Grid : public Cells {
 public:
     void Reset(const TRectangle& board, int count) {
@@ -112,10 +117,12 @@ public:
         lists_.clear();
         live_.clear();
     }
-    void Insert(const Span& s, int id) {
+    void Insert(int id, const Box& box) {
+        const Span s = Of(box);
         const auto at = static_cast<size_t>(id);
         if (at >= live_.size()) live_.resize(at + 1, 0);
-        const Item item{id, ++live_[at]};
+        const Item item{id, ++live_[at], Narrow(box.x1), Narrow(box.y1), Narrow(box.x2), Narrow(box.y2),
+                        static_cast<uint16_t>(s.x1), static_cast<uint16_t>(s.y1)};
         if (s.wide) {
             Add(lists_.back(), item);
             return;
@@ -124,23 +131,33 @@ public:
             for (int x = s.x1; x <= s.x2; ++x) Add(lists_[Index(x, y)], item);
     }
     void Remove(int id) { ++live_[static_cast<size_t>(id)]; }
-    // Every id whose box may meet the span's cells, some more than once.
+    // Every id whose box, as inserted, meets box (they share a point), once
+    // each: from the least cell that both span, or from the wide list.
     template <class Visit>
-    void ForEach(const Span& s, Visit&& visit) const {
-        auto take = [&](const List& l) {
+    void ForEachMeeting(const Box& box, Visit&& visit) const {
+        const Span s = Of(box);
+        const int32_t x1 = Narrow(box.x1), y1 = Narrow(box.y1), x2 = Narrow(box.x2), y2 = Narrow(box.y2);
+        auto take = [&](const List& l, bool all, int x, int y) {
             for (const Item& item : l.items)
-                if (live_[static_cast<size_t>(item.id)] == item.tag) visit(item.id);
+                if (item.x2 >= x1 && x2 >= item.x1 && item.y2 >= y1 && y2 >= item.y1 &&
+                    (all || ((item.x == x || s.x1 == x) && (item.y == y || s.y1 == y))) &&
+                    live_[static_cast<size_t>(item.id)] == item.tag)
+                    visit(item.id);
         };
         for (int y = s.y1; y <= s.y2; ++y)
-            for (int x = s.x1; x <= s.x2; ++x) take(lists_[Index(x, y)]);
-        take(lists_.back());
+            for (int x = s.x1; x <= s.x2; ++x) take(lists_[Index(x, y)], false, x, y);
+        take(lists_.back(), true, 0, 0);
     }
 
 private:
-    // An id with the insertion it belongs to.
+    // An id with the insertion it belongs to, its box and the least cell it
+    // is in (an item of a cell is first in the cell where it or a visit's
+    // span starts, in both directions).
     struct Item {
         int id;
         uint32_t tag;
+        int32_t x1, y1, x2, y2;
+        uint16_t x, y;
     };
     struct List {
         std::vector<Item> items;
@@ -224,10 +241,7 @@ public:
     // each: from the least cell that both span, or from the wide list.
     void AppendMeeting(const Box& box, std::vector<int>& out) const {
         const Span s = Of(box);
-        // The rectangles lie well within 32 bits, so clamping keeps every
-        // comparison with them.
-        auto narrow = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-        const int32_t bx1 = narrow(box.x1), by1 = narrow(box.y1), bx2 = narrow(box.x2), by2 = narrow(box.y2);
+        const int32_t bx1 = Narrow(box.x1), by1 = Narrow(box.y1), bx2 = Narrow(box.x2), by2 = Narrow(box.y2);
         size_t n = out.size();
         // The few beyond a cell's slots and the wide ones.
         auto take = [&](const Item& item, int x, int y, bool all) {
@@ -312,8 +326,8 @@ struct Site {
     int64_t Depth = 0, Low = 0, High = 0;  // the horizons, signed outward
     bool DepthExact = false;               // else any obstacle meeting the start rectangle counts
     bool WidthExact = false;               // else any obstacle meeting the widened one
-    bool Registered = false;  // its region is in the grid, in these cells
-    Cells::Span In;
+    bool Registered = false;  // its region is in the grid, as this box
+    Box In{};
 };
 
 // What a component was at the last call, and its four sites.
@@ -601,13 +615,13 @@ public:
     static void Register(Cache& cache, int i, int k) {
         Entry& e = cache.Entries[static_cast<size_t>(i)];
         Site& s = e.Sites[k];
-        // A region that moved within the cells it is in stays where it is:
-        // the grid only finds the candidates, Reach decides.
-        const Cells::Span cells = cache.Regions.Of(Region(e, s, k));
-        if (s.Registered && cells == s.In) return;
-        cache.Regions.Insert(cells, 4 * i + k);
+        // A region that shrank stays registered as it was: the grid only
+        // finds the candidates, Reach decides.
+        const Box region = Region(e, s, k);
+        if (s.Registered && Holds(s.In, region)) return;
+        cache.Regions.Insert(4 * i + k, region);
         s.Registered = true;
-        s.In = cells;
+        s.In = region;
     }
 
     static void Unregister(Cache& cache, int i) {
@@ -932,7 +946,7 @@ private:
                 }
         } else {
             for (const TRectangle& b : blocked_)
-                cache_.Regions.ForEach(cache_.Regions.Of(Hull(b)), [&](int id) {
+                cache_.Regions.ForEachMeeting(Hull(b), [&](int id) {
                     Entry& e = cache_.Entries[static_cast<size_t>(id / 4)];
                     const int k = id % 4;
                     if (!e.Active || (e.Dirty & (1u << k))) return;
