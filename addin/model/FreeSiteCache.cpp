@@ -10,6 +10,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <unordered_map>
 
 namespace tarnvell {
@@ -237,12 +238,13 @@ public:
                     *std::find_if(more.begin(), more.end(), [&](const Item& i) { return i.id == id; }) = last;
             }
     }
-    // Appends every id whose rectangle meets box (they share a point), once
-    // each: from the least cell that both span, or from the wide list.
-    void AppendMeeting(const Box& box, std::vector<int>& out) const {
+    // Every id whose rectangle meets box (they share a point), once each:
+    // from the least cell that both span, or from the wide list. They are
+    // the first ones of out (which only grows); returns how many.
+    size_t Meeting(const Box& box, std::vector<int>& out) const {
         const Span s = Of(box);
         const int32_t bx1 = Narrow(box.x1), by1 = Narrow(box.y1), bx2 = Narrow(box.x2), by2 = Narrow(box.y2);
-        size_t n = out.size();
+        size_t n = 0;
         // The few beyond a cell's slots and the wide ones.
         auto take = [&](const Item& item, int x, int y, bool all) {
             const TRectangle& r = item.rect;
@@ -275,7 +277,7 @@ public:
                     for (const Item& item : more_[c]) take(item, x, y, false);
             }
         for (const Item& item : wide_) take(item, 0, 0, true);
-        out.resize(n);
+        return n;
     }
 
 private:
@@ -672,17 +674,29 @@ private:
 
     // The active obstacles other than the entry itself whose grown
     // rectangles may meet box, in CompList order.
-    const std::vector<int>& Gather(const Box& box) {
+    std::span<const int> Gather(const Box& box) {
         static std::vector<int> ids;
-        ids.clear();
-        cache_.Obstacles.AppendMeeting(box, ids);
-        std::erase(ids, i_);
-        std::sort(ids.begin(), ids.end());
-        return ids;
+        const size_t found = cache_.Obstacles.Meeting(box, ids);
+        size_t n = 0;
+        if (found > 16) {
+            n = static_cast<size_t>(std::remove(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(found), i_) -
+                                    ids.begin());
+            std::sort(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(n));
+        } else {
+            // Mostly a handful: sorted by insertion.
+            for (size_t k = 0; k < found; ++k) {
+                const int j = ids[k];
+                if (j == i_) continue;
+                size_t at = n++;
+                for (; at > 0 && ids[at - 1] > j; --at) ids[at] = ids[at - 1];
+                ids[at] = j;
+            }
+        }
+        return {ids.data(), n};
     }
 
-    auto Each(const std::vector<int>& ids) {
-        return [this, &ids](const TRectangle&, auto&& visit) {
+    auto Each(std::span<const int> ids) {
+        return [this, ids](const TRectangle&, auto&& visit) {
             for (int j : ids) visit(cache_.Grown[static_cast<size_t>(j)]);
         };
     }
@@ -708,7 +722,7 @@ private:
         for (int64_t reach = 2 * cache_.Obstacles.CellSize();; reach *= 4) {
             const bool full = near + reach >= far;
             const int64_t limit = full ? far : near + reach;
-            const std::vector<int>& ids =
+            const std::span<const int> ids =
                 Gather(Make(y, sign > 0 ? near : -limit, sign > 0 ? limit : -near, Lo(start, !y), Hi(start, !y)));
             s.T.Widened = freesite::DepthPass(start, k, Each(ids));
             const int64_t result = sign > 0 ? (y ? s.T.Widened.y2 : s.T.Widened.x2) : -(y ? s.T.Widened.y1 : s.T.Widened.x1);
@@ -759,7 +773,7 @@ private:
             const bool fullLo = cLo - reachLo <= wLo, fullHi = cHi + reachHi >= wHi;
             const int64_t from = !doLo ? cLo : fullLo ? wLo : cLo - reachLo;
             const int64_t to = !doHi ? cHi : fullHi ? wHi : cHi + reachHi;
-            const std::vector<int>& ids = Gather(Make(y, Lo(w, y), Hi(w, y), from, to));
+            const std::span<const int> ids = Gather(Make(y, Lo(w, y), Hi(w, y), from, to));
             s.T.Site = freesite::WidthPass(w, k, c, Each(ids));
             if (!doLo) (y ? s.T.Site.x1 : s.T.Site.y1) = y ? kept.x1 : kept.y1;
             if (!doHi) (y ? s.T.Site.x2 : s.T.Site.y2) = y ? kept.x2 : kept.y2;
