@@ -330,6 +330,10 @@ struct Site {
     bool WidthExact = false;               // else any obstacle meeting the widened one
     bool Registered = false;  // its region is in the grid, as this box
     Box In{};
+    // The one change that reached each side of the width pass since the
+    // site was last recomputed (into Blocked), or None or Many.
+    int32_t By[2] = {None, None};
+    static constexpr int32_t None = -1, Many = -2;
 };
 
 // What a component was at the last call, and its four sites.
@@ -585,6 +589,11 @@ void SetActive(Cache& cache, int i, bool active) {
     for (size_t k = 4 * static_cast<size_t>(i); k < 4 * static_cast<size_t>(i) + 4; ++k) Measure(cache, k);
 }
 
+// The rectangles the changed components blocked before and block now,
+// since the last call, and which of them are new.
+std::vector<TRectangle> blocked;
+std::vector<uint8_t> blockedNew;
+
 class Recomputer {
 public:
     Recomputer(Cache& cache, int i) : cache_(cache), i_(i), e_(cache.Entries[static_cast<size_t>(i)]) {}
@@ -606,6 +615,7 @@ public:
                 continue;
             }
             WidthPass(s, k, fromStart, sides);
+            s.By[0] = s.By[1] = Site::None;
             cache_.Found[4 * static_cast<size_t>(i_) + static_cast<size_t>(k)].Rect = s.T.Site;
             Measure(cache_, 4 * static_cast<size_t>(i_) + static_cast<size_t>(k));
             SetWide(cache_, e_, k, freesite::WideEnough(s.T.Site, cache_.Margin));
@@ -760,6 +770,7 @@ private:
             return;
         }
         const TRectangle opened = Opened(w, y);
+        if (!fromStart && s.WidthExact && (sides == 1 || sides == 2) && Added(s, k, sides == 1 ? -1 : 1)) return;
         const bool both = fromStart || !s.WidthExact;
         const bool doLo = both || (sides & 1), doHi = both || (sides & 2);
         static std::vector<int64_t> lows, highs;
@@ -802,6 +813,50 @@ private:
             }
             if (!okLo) reachLo *= 4;
             if (!okHi) reachHi *= 4;
+        }
+    }
+
+    // Site k changed only by one obstacle that came on one side (-1 low, 1
+    // high) and cuts inside the site's edge there. Every obstacle the pass
+    // took before lay at or beyond that edge, so the new one cuts whatever
+    // its place in the list, and the edge moves to just before it; only the
+    // horizon is looked for, among the obstacles just beyond it. False, and
+    // nothing changed, when the change is not such.
+    bool Added(Site& s, int k, int side) {
+        const int32_t by = s.By[side < 0 ? 0 : 1];
+        if (by < 0 || !blockedNew[static_cast<size_t>(by)]) return false;
+        const TRectangle& b = blocked[static_cast<size_t>(by)];
+        const TRectangle& w = s.T.Widened;
+        const TRectangle& c = e_.Rect;
+        const bool y = AlongY(k), across = !y;
+        int32_t& edge = side < 0 ? (y ? s.T.Site.x1 : s.T.Site.y1) : (y ? s.T.Site.x2 : s.T.Site.y2);
+        // The near edge of b, signed outward on its side, and the site's.
+        const int64_t v = side < 0 ? -Hi(b, across) : Lo(b, across);
+        const int64_t result = v - 1;
+        // Strictly inside: an obstacle at the edge itself may not cut, by
+        // where the edge stood when the pass came to it.
+        if ((side < 0 ? -int64_t{edge} : int64_t{edge}) <= v) return false;
+        const int64_t limit = side < 0 ? -Lo(w, across) : Hi(w, across);
+        const TRectangle opened = Opened(w, y);
+        static std::vector<int64_t> near;
+        for (int64_t span = 64;; span *= 16) {
+            const bool full = result + span >= limit;
+            const int64_t to = full ? limit : result + span;
+            const std::span<const int> ids =
+                Gather(side < 0 ? Make(y, Lo(w, y), Hi(w, y), -to, -v) : Make(y, Lo(w, y), Hi(w, y), v, to));
+            near.clear();
+            auto note = [&](const TRectangle& r, bool keepOut) {
+                if (!Meets(r, opened) || CutSideOf(r, c, k, keepOut) != side) return;
+                if (const int64_t a = NearOf(r, across, side); a > result) near.push_back(a);
+            };
+            for (int j : ids) note(cache_.Grown[static_cast<size_t>(j)], false);
+            for (const TRectangle& o : cache_.KeepOuts) note(o, true);
+            const int64_t t = Horizon(result, near);
+            if (full || t + 1 <= to) {
+                edge = static_cast<int32_t>(side < 0 ? -result : result);
+                (side < 0 ? s.Low : s.High) = t;
+                return true;
+            }
         }
     }
 
@@ -854,7 +909,8 @@ public:
           // one that reached further would be seen here and missed there.
           reach_(std::max<int64_t>(int64_t{MaxCompClearance()} - margin, 0)),
           n_(CompList->Count()) {
-        blocked_.clear();
+        blocked.clear();
+        blockedNew.clear();
         dirty_.clear();
     }
 
@@ -912,7 +968,7 @@ private:
         int32_t extra = 0;
         if (!Changed(i, c, extra)) return true;
         if (!c->Placed || !CompOccupies(c, side_)) {
-            blocked_.push_back(grown);
+            Block(grown, false);
             Remove(cache_, i);
             Recomputer::Unregister(cache_, i);
             SetActive(cache_, i, false);
@@ -921,7 +977,7 @@ private:
         }
         if (!Ordered(c->Rect) || !InBounds(c->Rect) || !InBounds(extra) || extra > reach_) return false;
         if (e.Active) {
-            blocked_.push_back(grown);
+            Block(grown, false);
             Remove(cache_, i);
         }
         SetActive(cache_, i, true);
@@ -931,7 +987,7 @@ private:
         e.Dirty = FromStart | FromWidened;
         dirty_.push_back(i);
         Insert(cache_, i);
-        blocked_.push_back(grown);
+        Block(grown, true);
         ++changed_;
         return true;
     }
@@ -959,7 +1015,8 @@ private:
                     dirty_.push_back(i);
                 }
         } else {
-            for (const TRectangle& b : blocked_)
+            for (size_t n = 0; n < blocked.size(); ++n) {
+                const TRectangle& b = blocked[n];
                 cache_.Regions.ForEachMeeting(Hull(b), [&](int id) {
                     Entry& e = cache_.Entries[static_cast<size_t>(id / 4)];
                     const int k = id % 4;
@@ -967,7 +1024,13 @@ private:
                     const uint16_t reach = Recomputer::Reach(e, k, b);
                     if (reach && !e.Dirty) dirty_.push_back(id / 4);
                     e.Dirty |= reach;
+                    for (int side = 0; side < 2; ++side)
+                        if (reach & (1u << (k + 4 + 4 * side))) {
+                            int32_t& by = e.Sites[k].By[side];
+                            by = by == Site::None ? static_cast<int32_t>(n) : Site::Many;
+                        }
                 });
+            }
         }
         for (int i : dirty_)
             if (cache_.Entries[static_cast<size_t>(i)].Dirty) Recomputer(cache_, i).Run();
@@ -978,7 +1041,11 @@ private:
     const int64_t reach_;
     const int n_;
     size_t changed_ = 0;
-    static inline std::vector<TRectangle> blocked_;
+    void Block(const TRectangle& r, bool now) {
+        blocked.push_back(r);
+        blockedNew.push_back(now ? 1 : 0);
+    }
+
     static inline std::vector<int> dirty_;  // entries to recompute, some more than once
 };
 
@@ -1042,6 +1109,29 @@ bool CachedFreeSites(TFreeSiteView& view, int32_t side, int32_t margin) {
     view.Standing = cache->LiveCount;
     view.Margin = margin;
     return true;
+}
+
+bool FreeSiteCacheHolds(int32_t side, int32_t margin) {
+    const Cache* kept = Refreshed(side, margin);
+    if (!kept) return true;
+    const TFreeSiteCacheStats counted = stats;
+    Cache fresh = *kept;
+    bool holds = true;
+    for (size_t i = 0; i < fresh.Entries.size(); ++i) {
+        Entry& e = fresh.Entries[i];
+        if (!e.Active) continue;
+        e.Dirty = FromStart;
+        Recomputer(fresh, static_cast<int>(i)).Run();
+        for (int k = 0; k < 4; ++k) {
+            const Site& a = kept->Entries[i].Sites[k];
+            const Site& b = e.Sites[k];
+            holds = holds && a.T.Start == b.T.Start && a.T.Widened == b.T.Widened && a.T.Site == b.T.Site &&
+                    a.DepthExact == b.DepthExact && a.WidthExact == b.WidthExact &&
+                    (!a.DepthExact || a.Depth == b.Depth) && (!a.WidthExact || (a.Low == b.Low && a.High == b.High));
+        }
+    }
+    stats = counted;
+    return holds;
 }
 
 void InvalidateFreeSiteCache() {

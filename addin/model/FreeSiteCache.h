@@ -104,6 +104,10 @@ private:
 
 bool CachedFreeSites(TFreeSiteView& view, int32_t side, int32_t margin);
 void InvalidateFreeSiteCache();
+// Tests: whether every site the cache of the side and margin keeps, with
+// the horizons that decide which changes reach it, is what working it out
+// afresh over the same obstacles gives.
+bool FreeSiteCacheHolds(int32_t side, int32_t margin);
 // Off: FindFreeSites always takes the direct form (tests compare the two).
 void SetFreeSiteCacheEnabled(bool enabled);
 bool FreeSiteCacheEnabled();

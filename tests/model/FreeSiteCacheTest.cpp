@@ -255,6 +255,7 @@ TEST_F(FreeSiteCache, GivesTheDirectSitesAfterEveryChange) {
                     << "board " << board << ", step " << step << ", side " << s << ", margin " << m << ", after "
                     << history.substr(history.size() > 400 ? history.size() - 400 : 0);
                 if (step % 10 == 0) ExpectHoldingAsEvery(s, m, random);
+                if (step % 5 == 0) ASSERT_TRUE(FreeSiteCacheHolds(s, m)) << "board " << board << ", step " << step;
             }
         }
         const TFreeSiteCacheStats st = FreeSiteCacheStats();
@@ -303,8 +304,48 @@ TEST_F(FreeSiteCache, FollowsObstaclesOneUnitApartAndNewMargins) {
             ASSERT_EQ(Cached(side, margin), Direct(side, margin))
                 << "board " << board << ", step " << step << ", side " << side << ", margin " << margin << ", after "
                 << history.substr(history.size() > 400 ? history.size() - 400 : 0);
+            ASSERT_TRUE(FreeSiteCacheHolds(side, margin)) << "board " << board << ", step " << step << ", after " << what;
         }
     }
+}
+
+// Beside the part, p1 cuts the site above it and p2, one unit nearer and
+// later in the list, comes to lie just at the cut edge without cutting. A
+// third part b, one unit nearer still, cuts inside the edge: the site then
+// ends at b, and its horizon runs on through p2 and p1, so that b leaving
+// again gives back the old site. On the low and the high side, with the
+// axes as they are and swapped (the site beside the part).
+TEST_F(FreeSiteCache, KeepsTheHorizonBehindANewNearestObstacle) {
+    for (const bool swapped : {false, true})
+        for (const bool high : {false, true}) {
+            SCOPED_TRACE(std::string(swapped ? "beside" : "above") + (high ? ", high side" : ", low side"));
+            FreshModel();
+            BoardRect = TRectangle{0, 0, 10000, 10000};
+            SetDefaultRule();
+            SmallCompClearance = LargeCompClearance = 0;
+            // (u, v): u across the site, v along it; the part spans 5000..5100 in both.
+            auto at = [&](int32_t u, int32_t v) {
+                if (high) u = 10100 - u;
+                return swapped ? TIntPoint{v, u} : TIntPoint{u, v};
+            };
+            TFootprintRec* part = MakeFootprint("P", TRectangle{-50, -50, 50, 50}, {{-20, 0}, {20, 0}});
+            TFootprintRec* strip = swapped ? MakeFootprint("S", TRectangle{-10, -50, 10, 50}, {{0, -20}, {0, 20}})
+                                           : MakeFootprint("S", TRectangle{-50, -10, 50, 10}, {{-20, 0}, {20, 0}});
+            auto make = [&](const char* name, TFootprintRec* fp, int32_t u, int32_t v) {
+                const TIntPoint p = at(u, v);
+                return MakeComp(name, fp, p.x, p.y);
+            };
+            make("C", part, 5050, 5050);
+            make("P1", strip, 4849, 5210);  // its far edge across at 4899
+            make("P2", strip, 4850, 5210);
+            TCompRec* b = make("B", strip, 4851, 5210);
+            SetCompPlaced(b, 0);
+            for (const int placed : {0, 1, 0}) {
+                SetCompPlaced(b, static_cast<uint8_t>(placed));
+                EXPECT_EQ(Cached(SideBoth, 0), Direct(SideBoth, 0)) << "b placed " << placed;
+                EXPECT_TRUE(FreeSiteCacheHolds(SideBoth, 0)) << "b placed " << placed;
+            }
+        }
 }
 
 TEST_F(FreeSiteCache, DeclinesCoordinatesNearTheLimits) {
