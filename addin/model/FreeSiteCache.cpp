@@ -734,15 +734,13 @@ private:
             const int64_t limit = full ? far : near + reach;
             const std::span<const int> ids =
                 Gather(Make(y, sign > 0 ? near : -limit, sign > 0 ? limit : -near, Lo(start, !y), Hi(start, !y)));
-            s.T.Widened = freesite::DepthPass(start, k, Each(ids));
-            const int64_t result = sign > 0 ? (y ? s.T.Widened.y2 : s.T.Widened.x2) : -(y ? s.T.Widened.y1 : s.T.Widened.x1);
+            // The near edges of the obstacles ahead, taken as the pass goes;
+            // those short of its result end no horizon.
             beyond.clear();
-            auto note = [&](const TRectangle& r) {
-                if (!Meets(r, opened)) return;
-                if (const int64_t a = NearOf(r, y, sign); a > result) beyond.push_back(a);
-            };
-            for (int j : ids) note(cache_.Grown[static_cast<size_t>(j)]);
-            for (const TRectangle& o : cache_.KeepOuts) note(o);
+            s.T.Widened = freesite::DepthPass(start, k, Each(ids), [&](const TRectangle& r) {
+                if (Meets(r, opened)) beyond.push_back(NearOf(r, y, sign));
+            });
+            const int64_t result = sign > 0 ? (y ? s.T.Widened.y2 : s.T.Widened.x2) : -(y ? s.T.Widened.y1 : s.T.Widened.x1);
             const int64_t t = Horizon(result, beyond);
             if (full || t + 1 <= limit) {
                 s.Depth = t;
@@ -785,23 +783,19 @@ private:
             const int64_t from = !doLo ? cLo : fullLo ? wLo : cLo - reachLo;
             const int64_t to = !doHi ? cHi : fullHi ? wHi : cHi + reachHi;
             const std::span<const int> ids = Gather(Make(y, Lo(w, y), Hi(w, y), from, to));
-            s.T.Site = freesite::WidthPass(w, k, c, Each(ids));
-            if (!doLo) (y ? s.T.Site.x1 : s.T.Site.y1) = y ? kept.x1 : kept.y1;
-            if (!doHi) (y ? s.T.Site.x2 : s.T.Site.y2) = y ? kept.x2 : kept.y2;
-            const int64_t low = -Lo(s.T.Site, across), high = Hi(s.T.Site, across);
+            // The near edges of the obstacles either side, taken as the pass
+            // goes; those short of its result end no horizon.
             lows.clear();
             highs.clear();
             auto note = [&](const TRectangle& r, bool keepOut) {
                 if (!Meets(r, opened)) return;
-                const int side = CutSideOf(r, c, k, keepOut);
-                if (side < 0) {
-                    if (const int64_t a = NearOf(r, across, -1); a > low) lows.push_back(a);
-                } else if (side > 0) {
-                    if (const int64_t a = NearOf(r, across, 1); a > high) highs.push_back(a);
-                }
+                if (const int side = CutSideOf(r, c, k, keepOut); side != 0)
+                    (side < 0 ? lows : highs).push_back(NearOf(r, across, side));
             };
-            for (int j : ids) note(cache_.Grown[static_cast<size_t>(j)], false);
-            for (const TRectangle& o : cache_.KeepOuts) note(o, true);
+            s.T.Site = freesite::WidthPass(w, k, c, Each(ids), note);
+            if (!doLo) (y ? s.T.Site.x1 : s.T.Site.y1) = y ? kept.x1 : kept.y1;
+            if (!doHi) (y ? s.T.Site.x2 : s.T.Site.y2) = y ? kept.x2 : kept.y2;
+            const int64_t low = -Lo(s.T.Site, across), high = Hi(s.T.Site, across);
             const int64_t tLo = doLo ? Horizon(low, lows) : s.Low, tHi = doHi ? Horizon(high, highs) : s.High;
             const bool okLo = !doLo || fullLo || tLo + 1 <= reachLo - cLo;
             const bool okHi = !doHi || fullHi || tHi + 1 <= cHi + reachHi;

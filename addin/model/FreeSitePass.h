@@ -85,12 +85,19 @@ inline void CutSide(TRectangle& site, int edge, const TRectangle& r, const TRect
     }
 }
 
-// From the start rectangle to the widened one.
-template <class Each>
-TRectangle DepthPass(const TRectangle& start, int edge, Each&& each) {
+// From the start rectangle to the widened one. seen (r) is shown every
+// obstacle the pass takes, in its order.
+template <class Each, class Seen>
+TRectangle DepthPass(const TRectangle& start, int edge, Each&& each, Seen&& seen) {
     TRectangle site = start;
-    each(start, [&](const TRectangle& r) { PullFarEdge(site, edge, r); });
-    for (TObstacleRec* o : Items<TObstacleRec>(KeepOutList)) PullFarEdge(site, edge, o->Rect);
+    each(start, [&](const TRectangle& r) {
+        seen(r);
+        PullFarEdge(site, edge, r);
+    });
+    for (TObstacleRec* o : Items<TObstacleRec>(KeepOutList)) {
+        seen(o->Rect);
+        PullFarEdge(site, edge, o->Rect);
+    }
     if (edge == Above || edge == Below) {
         site.x1 = BoardRect.x1;
         site.x2 = BoardRect.x2;
@@ -101,13 +108,30 @@ TRectangle DepthPass(const TRectangle& start, int edge, Each&& each) {
     return site;
 }
 
+template <class Each>
+TRectangle DepthPass(const TRectangle& start, int edge, Each&& each) {
+    return DepthPass(start, edge, each, [](const TRectangle&) {});
+}
+
 // From the widened rectangle to the site; c is the component's Rect.
+// seen (r, keepOut) is shown every obstacle the pass takes, in its order.
+template <class Each, class Seen>
+TRectangle WidthPass(const TRectangle& widened, int edge, const TRectangle& c, Each&& each, Seen&& seen) {
+    TRectangle site = widened;
+    each(widened, [&](const TRectangle& r) {
+        seen(r, false);
+        CutSide(site, edge, r, c, false);
+    });
+    for (TObstacleRec* o : Items<TObstacleRec>(KeepOutList)) {
+        seen(o->Rect, true);
+        CutSide(site, edge, o->Rect, c, true);
+    }
+    return site;
+}
+
 template <class Each>
 TRectangle WidthPass(const TRectangle& widened, int edge, const TRectangle& c, Each&& each) {
-    TRectangle site = widened;
-    each(widened, [&](const TRectangle& r) { CutSide(site, edge, r, c, false); });
-    for (TObstacleRec* o : Items<TObstacleRec>(KeepOutList)) CutSide(site, edge, o->Rect, c, true);
-    return site;
+    return WidthPass(widened, edge, c, each, [](const TRectangle&, bool) {});
 }
 
 }  // namespace tarnvell::freesite
