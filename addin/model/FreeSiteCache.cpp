@@ -138,12 +138,15 @@ public:
     void ForEachMeeting(const Box& box, Visit&& visit) const {
         const Span s = Of(box);
         const int32_t x1 = Narrow(box.x1), y1 = Narrow(box.y1), x2 = Narrow(box.x2), y2 = Narrow(box.y2);
+        // Whether an item meets the box is as good as random: tested
+        // without branches, its liveness only then.
         auto take = [&](const List& l, bool all, int x, int y) {
-            for (const Item& item : l.items)
-                if (item.x2 >= x1 && x2 >= item.x1 && item.y2 >= y1 && y2 >= item.y1 &&
-                    (all || ((item.x == x || s.x1 == x) && (item.y == y || s.y1 == y))) &&
-                    live_[static_cast<size_t>(item.id)] == item.tag)
-                    visit(item.id);
+            const int firstX = int{all} | int{s.x1 == x}, firstY = int{all} | int{s.y1 == y};
+            for (const Item& item : l.items) {
+                const int meets = int{item.x2 >= x1} & int{x2 >= item.x1} & int{item.y2 >= y1} & int{y2 >= item.y1};
+                const int first = (firstX | int{item.x == x}) & (firstY | int{item.y == y});
+                if ((meets & first) && live_[static_cast<size_t>(item.id)] == item.tag) visit(item.id);
+            }
         };
         for (int y = s.y1; y <= s.y2; ++y)
             for (int x = s.x1; x <= s.x2; ++x) take(lists_[Index(x, y)], false, x, y);
