@@ -105,25 +105,29 @@ private:
     int n_ = 1;
 };
 
-// Ids with their boxes by the cells the boxes meet. Removing an id only
-// makes what it left stale, which the cells shed as they grow.
+// Ids with their boxes by the cells the boxes meet. A cell lists an id
+// with the insertion it belongs to; the box and the least cell of each id's
+// last insertion are kept once, by id, beside it. Removing an id only makes
+// what it left stale, which the cells shed as they grow.
 class Grid : public Cells {
 public:
     void Reset(const TRectangle& board, int count) {
         Cells::Reset(board, count);
         lists_.assign(Count() + 1, {});
-        live_.clear();
+        held_.clear();
     }
     void Clear() {
         lists_.clear();
-        live_.clear();
+        held_.clear();
     }
     void Insert(int id, const Box& box) {
         const Span s = Of(box);
         const auto at = static_cast<size_t>(id);
-        if (at >= live_.size()) live_.resize(at + 1, 0);
-        const Item item{id, ++live_[at], Narrow(box.x1), Narrow(box.y1), Narrow(box.x2), Narrow(box.y2),
-                        static_cast<uint16_t>(s.x1), static_cast<uint16_t>(s.y1)};
+        if (at >= held_.size()) held_.resize(at + 1, Held{});
+        Held& h = held_[at];
+        h = Held{Narrow(box.x1), Narrow(box.y1), Narrow(box.x2),        Narrow(box.y2),
+                 h.tag + 1,      static_cast<uint16_t>(s.x1), static_cast<uint16_t>(s.y1)};
+        const Item item{id, h.tag};
         if (s.wide) {
             Add(lists_.back(), item);
             return;
@@ -131,21 +135,23 @@ public:
         for (int y = s.y1; y <= s.y2; ++y)
             for (int x = s.x1; x <= s.x2; ++x) Add(lists_[Index(x, y)], item);
     }
-    void Remove(int id) { ++live_[static_cast<size_t>(id)]; }
+    void Remove(int id) { ++held_[static_cast<size_t>(id)].tag; }
     // Every id whose box, as inserted, meets box (they share a point), once
-    // each: from the least cell that both span, or from the wide list.
+    // each: from the least cell that both span (where it or the box starts,
+    // in both directions), or from the wide list.
     template <class Visit>
     void ForEachMeeting(const Box& box, Visit&& visit) const {
         const Span s = Of(box);
         const int32_t x1 = Narrow(box.x1), y1 = Narrow(box.y1), x2 = Narrow(box.x2), y2 = Narrow(box.y2);
         // Whether an item meets the box is as good as random: tested
-        // without branches, its liveness only then.
+        // without branches.
         auto take = [&](const List& l, bool all, int x, int y) {
             const int firstX = int{all} | int{s.x1 == x}, firstY = int{all} | int{s.y1 == y};
             for (const Item& item : l.items) {
-                const int meets = int{item.x2 >= x1} & int{x2 >= item.x1} & int{item.y2 >= y1} & int{y2 >= item.y1};
-                const int first = (firstX | int{item.x == x}) & (firstY | int{item.y == y});
-                if ((meets & first) && live_[static_cast<size_t>(item.id)] == item.tag) visit(item.id);
+                const Held& h = held_[static_cast<size_t>(item.id)];
+                const int meets = int{h.x2 >= x1} & int{x2 >= h.x1} & int{h.y2 >= y1} & int{y2 >= h.y1};
+                const int first = (firstX | int{h.x == x}) & (firstY | int{h.y == y});
+                if (meets & first & int{h.tag == item.tag}) visit(item.id);
             }
         };
         for (int y = s.y1; y <= s.y2; ++y)
@@ -154,14 +160,15 @@ public:
     }
 
 private:
-    // An id with the insertion it belongs to, its box and the least cell it
-    // is in (an item of a cell is first in the cell where it or a visit's
-    // span starts, in both directions).
     struct Item {
         int id;
         uint32_t tag;
-        int32_t x1, y1, x2, y2;
-        uint16_t x, y;
+    };
+    // An id's last insertion: its box, its number and the least cell it is in.
+    struct Held {
+        int32_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+        uint32_t tag = 0;
+        uint16_t x = 0, y = 0;
     };
     struct List {
         std::vector<Item> items;
@@ -169,14 +176,14 @@ private:
     };
     void Add(List& l, const Item& item) {
         if (l.items.size() >= 2 * l.kept + 2) {
-            std::erase_if(l.items, [&](const Item& it) { return live_[static_cast<size_t>(it.id)] != it.tag; });
+            std::erase_if(l.items, [&](const Item& it) { return held_[static_cast<size_t>(it.id)].tag != it.tag; });
             l.kept = l.items.size();
         }
         l.items.push_back(item);
     }
 
-    std::vector<List> lists_;     // the last one holds the wide boxes
-    std::vector<uint32_t> live_;  // by id, its last insertion; the ones before are stale
+    std::vector<List> lists_;  // the last one holds the wide boxes
+    std::vector<Held> held_;   // by id
 };
 
 // Ids with their rectangles by the cells the rectangles' hulls meet, each id
