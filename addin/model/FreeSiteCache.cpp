@@ -562,14 +562,15 @@ void Place(std::vector<uint64_t>& sets, std::vector<uint8_t>& in, size_t words, 
     in[k] = static_cast<uint8_t>(levels);
 }
 
-// Site k changed or its component's liveness did.
+// Site k changed. The sets hold the sites of components that are not live
+// too (the view passes over them), so that a component leaving and coming
+// back costs nothing here.
 void Measure(Cache& cache, size_t k) {
     if (!cache.Measured) return;
     const TRectangle& r = cache.Found[k].Rect;
-    const bool live = cache.Live[k / 4] != 0;
     const size_t words = (cache.Found.size() + 63) / 64;
-    Place(cache.Wide, cache.WideLevels, words, k, live ? LevelsOf(int64_t{r.x2} - r.x1) : 0);
-    Place(cache.High, cache.HighLevels, words, k, live ? LevelsOf(int64_t{r.y2} - r.y1) : 0);
+    Place(cache.Wide, cache.WideLevels, words, k, LevelsOf(int64_t{r.x2} - r.x1));
+    Place(cache.High, cache.HighLevels, words, k, LevelsOf(int64_t{r.y2} - r.y1));
 }
 
 void MeasureAll(Cache& cache) {
@@ -596,7 +597,6 @@ void SetActive(Cache& cache, int i, bool active) {
     }
     e.Active = active ? 1 : 0;
     cache.Live[static_cast<size_t>(i)] = e.Active;
-    for (size_t k = 4 * static_cast<size_t>(i); k < 4 * static_cast<size_t>(i) + 4; ++k) Measure(cache, k);
 }
 
 // The rectangles the changed components blocked before and block now,

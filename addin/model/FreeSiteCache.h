@@ -63,7 +63,8 @@ bool AppendCachedFreeSitesOf(std::vector<TFreeSiteRec>& sites, const vcl::TList&
 // Standing the components placed on the side. ForEachHolding visits of
 // those, in the same order, every one at least width wide and height high
 // (x2 - x1, y2 - y1), and maybe some smaller: it reads the sets of the
-// sites of live components at least 2^a wide, and high, for each a.
+// sites at least 2^a wide, and high, for each a, and passes over those of
+// components that are not live.
 struct TFreeSiteView {
     static constexpr int Levels = 33;     // a = 0 .. 32
     const TFreeSiteRec* Found = nullptr;  // four a component

@@ -255,7 +255,9 @@ TEST_F(FreeSiteCache, GivesTheDirectSitesAfterEveryChange) {
                     << "board " << board << ", step " << step << ", side " << s << ", margin " << m << ", after "
                     << history.substr(history.size() > 400 ? history.size() - 400 : 0);
                 if (step % 10 == 0) ExpectHoldingAsEvery(s, m, random);
-                if (step % 5 == 0) ASSERT_TRUE(FreeSiteCacheHolds(s, m)) << "board " << board << ", step " << step;
+                if (step % 5 == 0) {
+                    ASSERT_TRUE(FreeSiteCacheHolds(s, m)) << "board " << board << ", step " << step;
+                }
             }
         }
         const TFreeSiteCacheStats st = FreeSiteCacheStats();
