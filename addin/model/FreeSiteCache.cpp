@@ -411,7 +411,13 @@ Cache& CacheFor(int32_t side, int32_t margin) {
         if (c->Side == side && c->Margin == margin) return *c;
         if (c->Side == side && c->Primed && (!donor || c->Used > donor->Used)) donor = c.get();
     }
-    if (caches.size() < KeptCaches) {
+    if (donor && donor->Margin > margin) {
+        // The large components' passes narrow the margin pass after pass and
+        // never widen it again: a narrower margin takes its donor over
+        // instead of copying it.
+        auto taken = std::find_if(caches.begin(), caches.end(), [&](auto& c) { return c.get() == donor; });
+        std::rotate(taken, taken + 1, caches.end());
+    } else if (caches.size() < KeptCaches) {
         caches.push_back(donor ? std::make_unique<Cache>(*donor) : std::make_unique<Cache>());
     } else {
         // The oldest is overwritten in place, its storage kept for the copy.

@@ -3,6 +3,7 @@
 
 #include "addin/model/CompIndex.h"
 #include "addin/model/Legality.h"
+#include "addin/model/Placement.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +159,7 @@ TEST_F(Legality, FreeSitesAroundComponents) {
     EXPECT_TRUE(Sites(sites).empty()) << "every site too narrow: none, and not the board over C";
     ClearRecordList<TFreeSiteRec>(sites);
 
-    c->Placed = 0;
+    SetCompPlaced(c, 0);
     FindFreeSites(sites, only, SideBoth, 0);
     EXPECT_EQ(Sites(sites), (std::vector<TRectangle>{{0, 0, 1000, 1000}})) << "no placed component: the board";
     EXPECT_EQ(sites.At<TFreeSiteRec>(0)->Side, SideBoth);
