@@ -519,12 +519,13 @@ TRectangle Opened(TRectangle r, bool y) {
 
 // The smallest t from result on that no a of near equals t + 1.
 int64_t Horizon(int64_t result, std::vector<int64_t>& near) {
-    // Mostly no a equals result + 1, or a short run of them follows it: a
-    // few scans settle that; a longer run is followed in sorted order.
-    for (int64_t t = result, scans = 0; scans < 4; ++scans) {
-        if (std::find(near.begin(), near.end(), t + 1) == near.end()) return t;
-        ++t;
-    }
+    // Mostly no a equals result + 1, or a short run of them follows it: one
+    // scan marks which of the next few are there; a longer run is followed
+    // in sorted order.
+    unsigned next = 0;
+    for (const int64_t a : near)
+        if (const uint64_t d = static_cast<uint64_t>(a - result - 1); d < 8) next |= 1u << d;
+    if (const int run = std::countr_one(next); run < 8) return result + run;
     std::sort(near.begin(), near.end());
     int64_t t = result;
     for (int64_t a : near) {
