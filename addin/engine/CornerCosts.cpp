@@ -85,9 +85,6 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
     stillAfter_.clear();
     anyStillAfter_.clear();
     gridsUsed_ = 0;
-    pins_.clear();
-    ordinals_.clear();
-    nearestPin_.clear();
     originX_ = comp->X;
     originY_ = comp->Y;
     comp_ = comp;
@@ -111,55 +108,63 @@ void TCornerCosts::Prepare(const TCompRec* comp) {
 
 void TCornerCosts::AddNet(const TNetRec* n) {
     const TCompRec* comp = comp_;
+    const bool large = static_cast<size_t>(n->PinCount) >= GridPins;
     Net net;
     net.first = px_.size();
     net.movingBegin = movingAt_.size();
+    net.still = Box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+    net.moving = net.still;
+    const size_t f = net.first;
+    pins_.clear();
+    ordinals_.clear();
     uint32_t ordinal = 0;
+    // The pins and the boxes in one pass; the records and places only
+    // where a kept table reads them.
     auto take = [&](const TPinRec* p) {
         const uint32_t at = ordinal++;
         if (!p || !p->Owner || !p->Owner->Placed) return;
         const bool moving = p->Owner == comp;
-        px_.push_back(moving ? int64_t{p->X} - comp->X : p->X);
-        py_.push_back(moving ? int64_t{p->Y} - comp->Y : p->Y);
+        const int64_t x = moving ? int64_t{p->X} - comp->X : p->X;
+        const int64_t y = moving ? int64_t{p->Y} - comp->Y : p->Y;
+        const size_t i = px_.size() - f;
+        px_.push_back(x);
+        py_.push_back(y);
         moves_.push_back(moving ? 1 : 0);
-        pins_.push_back(p);
-        ordinals_.push_back(at);
-    };
-    if (keep_ && static_cast<size_t>(n->PinCount) >= GridPins)
-        for (const TPinRec* p : WalkOf(n).pins) take(p);
-    else
-        for (const TNetNodeRec* node = n->FirstNode; node; node = NextTreeNode(node)) take(node->Pin);
-    net.count = px_.size() - net.first;
-    if (net.count < 2) {  // costs nothing
-        px_.resize(net.first);
-        py_.resize(net.first);
-        moves_.resize(net.first);
-        pins_.resize(net.first);
-        ordinals_.resize(net.first);
-        return;
-    }
-    const size_t f = net.first;
-    net.still = Box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
-    net.moving = net.still;
-    for (size_t i = 0; i < net.count; ++i) {
-        Box& b = moves_[f + i] ? net.moving : net.still;
-        b = Box{std::min(b.x1, px_[f + i]), std::min(b.y1, py_[f + i]), std::max(b.x2, px_[f + i]),
-                std::max(b.y2, py_[f + i])};
-        if (moves_[f + i]) {
+        if (large) {
+            pins_.push_back(p);
+            ordinals_.push_back(at);
+        }
+        Box& b = moving ? net.moving : net.still;
+        b = Box{std::min(b.x1, x), std::min(b.y1, y), std::max(b.x2, x), std::max(b.y2, y)};
+        if (moving) {
             net.lastMoving = i;
             movingAt_.push_back(i);
-            moving_ = Box{std::min(moving_.x1, px_[f + i]), std::min(moving_.y1, py_[f + i]),
-                          std::max(moving_.x2, px_[f + i]), std::max(moving_.y2, py_[f + i])};
         } else {
             net.anyStill = true;
         }
+    };
+    if (keep_ && large)
+        for (const TPinRec* p : WalkOf(n).pins) take(p);
+    else
+        for (const TNetNodeRec* node = n->FirstNode; node; node = NextTreeNode(node)) take(node->Pin);
+    net.count = px_.size() - f;
+    if (net.count < 2) {  // costs nothing
+        px_.resize(f);
+        py_.resize(f);
+        moves_.resize(f);
+        movingAt_.resize(net.movingBegin);
+        return;
     }
+    const size_t movingCount = movingAt_.size() - net.movingBegin;
+    if (movingCount > 0)
+        moving_ = Box{std::min(moving_.x1, net.moving.x1), std::min(moving_.y1, net.moving.y1),
+                      std::max(moving_.x2, net.moving.x2), std::max(moving_.y2, net.moving.y2)};
     // The nearest later pin of the same kind: still pins against still
     // pins, moving ones against moving ones, whose distances a move
     // does not change.
     nearest_.resize(px_.size(), None);
-    nearestPin_.resize(px_.size(), -1);
-    if (net.count - (movingAt_.size() - net.movingBegin) >= GridPins) {
+    if (large && net.count - movingCount >= GridPins) {
+        nearestPin_.resize(net.count);
         NearestLaterStill(net, n);
         for (size_t a = net.movingBegin; a < movingAt_.size(); ++a)
             for (size_t b = a + 1; b < movingAt_.size(); ++b) {
@@ -173,16 +178,19 @@ void TCornerCosts::AddNet(const TNetRec* n) {
                     nearest_[f + i] =
                         Least(nearest_[f + i], Distance(px_[f + i], py_[f + i], px_[f + j], py_[f + j]));
     }
-    for (size_t i = net.lastMoving + 1; i + 1 < net.count; ++i) net.tail += nearest_[f + i];
-    // For each moving pin, the still pins after it.
-    stillAfter_.resize(px_.size(), Box{});
-    anyStillAfter_.resize(px_.size(), 0);
+    // From the last pin back: the tail, and for each moving pin the still
+    // pins after it.
+    stillAfter_.resize(movingAt_.size());
+    anyStillAfter_.resize(movingAt_.size());
     Box after{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
     bool any = false;
-    for (size_t i = net.count; i-- > 0;) {
+    size_t k = movingAt_.size();
+    for (size_t i = net.count; i-- > 0 && (i > net.lastMoving || k > net.movingBegin);) {
+        if (i > net.lastMoving && i + 1 < net.count) net.tail += nearest_[f + i];
         if (moves_[f + i]) {
-            stillAfter_[f + i] = after;
-            anyStillAfter_[f + i] = any ? 1 : 0;
+            --k;
+            stillAfter_[k] = after;
+            anyStillAfter_[k] = any ? 1 : 0;
         } else {
             after = Box{std::min(after.x1, px_[f + i]), std::min(after.y1, py_[f + i]),
                         std::max(after.x2, px_[f + i]), std::max(after.y2, py_[f + i])};
@@ -242,9 +250,17 @@ const TCornerCosts::Walk& TCornerCosts::WalkOf(const TNetRec* net) {
 // From the table kept for the net when it still holds, else all anew; the
 // table then keeps what this Prepare found.
 void TCornerCosts::NearestLaterStill(const Net& net, const TNetRec* of) {
-    auto it = keep_ ? kept_.find(of) : kept_.end();
-    if (it == kept_.end() || !KeptNearestLaterStill(net, it->second)) AllNearestLaterStill(net);
-    if (keep_) KeepNearestLaterStill(net, kept_[of]);
+    if (!keep_) {
+        AllNearestLaterStill(net);
+        return;
+    }
+    auto it = kept_.find(of);
+    if (it != kept_.end() && KeptNearestLaterStill(net, it->second, spare_)) {
+        std::swap(it->second.rows, spare_.rows);
+        return;
+    }
+    AllNearestLaterStill(net);
+    KeepNearestLaterStill(net, kept_[of]);
 }
 
 // Each still pin's nearest later still pin: the pins taken from the last
@@ -265,7 +281,7 @@ void TCornerCosts::AllNearestLaterStill(const Net& net) {
                     at = j;
                 }
         });
-        nearestPin_[f + i] = at;
+        nearestPin_[i] = at;
         const size_t c = static_cast<size_t>(cy * g.nx + cx);
         next[i] = head[c];
         head[c] = static_cast<int32_t>(i);
@@ -275,51 +291,57 @@ void TCornerCosts::AllNearestLaterStill(const Net& net) {
 // The table's pins that are still there as it recorded them keep their
 // nearest later pin unless it went, less a nearer one that came; the pins
 // that came or moved, and those whose nearest went, are looked for among
-// every later one. False, with nothing done, when too many are.
-bool TCornerCosts::KeptNearestLaterStill(const Net& net, const NearestTable& t) {
+// every later one. One pass from the last pin back, which meets a pin's
+// nearest later pin before the pin, fills the next table too. False when
+// too many are to be looked for (the pins' nearest are then all worked out
+// anew).
+bool TCornerCosts::KeptNearestLaterStill(const Net& net, const NearestTable& t, NearestTable& next) {
     const size_t f = net.first;
-    static std::vector<int32_t> row, pinOf;  // pin to the table's row, and back; -1 for none
-    static std::vector<uint32_t> fresh, redo;
-    row.assign(net.count, -1);
-    pinOf.assign(t.pin.size(), -1);
-    size_t r = 0;
-    for (size_t i = 0; i < net.count; ++i) {
-        if (moves_[f + i]) continue;
-        while (r < t.pin.size() && t.ordinal[r] < ordinals_[f + i]) ++r;
-        if (r < t.pin.size() && t.ordinal[r] == ordinals_[f + i] && t.pin[r] == pins_[f + i] && t.x[r] == px_[f + i] &&
-            t.y[r] == py_[f + i]) {
-            row[i] = static_cast<int32_t>(r);
-            pinOf[r] = static_cast<int32_t>(i);
-        }
-    }
+    const std::vector<NearestTable::Row>& old = t.rows;
+    static std::vector<int32_t> pinOf, rowOf;  // table row to pin, -1 for none; pin to next's row
+    static std::vector<uint32_t> fresh, redo;  // descending
+    pinOf.assign(old.size(), -1);
+    if (rowOf.size() < net.count) rowOf.resize(net.count);
     fresh.clear();
     redo.clear();
-    for (size_t i = 0; i < net.count; ++i) {
-        if (moves_[f + i]) continue;
-        if (row[i] < 0)
-            fresh.push_back(static_cast<uint32_t>(i));
-        else if (const int32_t p = t.nearestPin[static_cast<size_t>(row[i])];
-                 p >= 0 && pinOf[static_cast<size_t>(p)] < 0)
-            redo.push_back(static_cast<uint32_t>(i));
-    }
-    if (fresh.size() + redo.size() > KeptLimit) return false;
     auto least = [&](size_t i, int64_t& best, int32_t& at, size_t j) {
         if (const int64_t d = Distance(px_[f + i], py_[f + i], px_[f + j], py_[f + j]); best == None || d < best) {
             best = d;
             at = static_cast<int32_t>(j);
         }
     };
-    for (size_t i = 0; i < net.count; ++i) {
-        if (moves_[f + i] || row[i] < 0) continue;
-        const size_t k = static_cast<size_t>(row[i]);
-        const int32_t p = t.nearestPin[k];
-        if (p >= 0 && pinOf[static_cast<size_t>(p)] < 0) continue;  // redone below
-        int64_t best = t.nearest[k];
-        int32_t at = p >= 0 ? pinOf[static_cast<size_t>(p)] : -1;
-        for (auto j = std::upper_bound(fresh.begin(), fresh.end(), static_cast<uint32_t>(i)); j != fresh.end(); ++j)
-            least(i, best, at, *j);
-        nearest_[f + i] = best;
-        nearestPin_[f + i] = at;
+    size_t rows = net.count - (movingAt_.size() - net.movingBegin);
+    next.rows.resize(rows);
+    size_t r = old.size();
+    for (size_t i = net.count; i-- > 0;) {
+        if (moves_[f + i]) continue;
+        const int64_t x = px_[f + i], y = py_[f + i];
+        while (r > 0 && old[r - 1].ordinal > ordinals_[i]) --r;
+        rowOf[i] = static_cast<int32_t>(--rows);
+        NearestTable::Row& row = next.rows[rows];
+        row.pin = pins_[i];
+        row.ordinal = ordinals_[i];
+        row.x = x;
+        row.y = y;
+        if (r == 0 || old[r - 1].ordinal != ordinals_[i] || old[r - 1].pin != pins_[i] || old[r - 1].x != x ||
+            old[r - 1].y != y) {
+            fresh.push_back(static_cast<uint32_t>(i));
+        } else {
+            const NearestTable::Row& was = old[r - 1];
+            pinOf[r - 1] = static_cast<int32_t>(i);
+            if (was.nearestPin >= 0 && pinOf[static_cast<size_t>(was.nearestPin)] < 0) {
+                redo.push_back(static_cast<uint32_t>(i));
+            } else {
+                int64_t best = was.nearest;
+                int32_t at = was.nearestPin >= 0 ? pinOf[static_cast<size_t>(was.nearestPin)] : -1;
+                for (size_t j = fresh.size(); j-- > 0;) least(i, best, at, fresh[j]);
+                nearest_[f + i] = best;
+                nearestPin_[i] = at;
+                row.nearest = best;
+                row.nearestPin = at >= 0 ? rowOf[static_cast<size_t>(at)] : -1;
+            }
+        }
+        if (fresh.size() + redo.size() > KeptLimit) return false;
     }
     for (const std::vector<uint32_t>* list : {&fresh, &redo})
         for (uint32_t i : *list) {
@@ -328,7 +350,10 @@ bool TCornerCosts::KeptNearestLaterStill(const Net& net, const NearestTable& t) 
             for (size_t j = i + 1; j < net.count; ++j)
                 if (!moves_[f + j]) least(i, best, at, j);
             nearest_[f + i] = best;
-            nearestPin_[f + i] = at;
+            nearestPin_[i] = at;
+            NearestTable::Row& row = next.rows[static_cast<size_t>(rowOf[i])];
+            row.nearest = best;
+            row.nearestPin = at >= 0 ? rowOf[static_cast<size_t>(at)] : -1;
         }
     return true;
 }
@@ -337,24 +362,14 @@ void TCornerCosts::KeepNearestLaterStill(const Net& net, NearestTable& t) const 
     const size_t f = net.first;
     static std::vector<int32_t> row;
     row.assign(net.count, -1);
-    t.pin.clear();
-    t.ordinal.clear();
-    t.x.clear();
-    t.y.clear();
-    t.nearest.clear();
-    t.nearestPin.clear();
+    t.rows.clear();
     for (size_t i = 0; i < net.count; ++i) {
         if (moves_[f + i]) continue;
-        row[i] = static_cast<int32_t>(t.pin.size());
-        t.pin.push_back(pins_[f + i]);
-        t.ordinal.push_back(ordinals_[f + i]);
-        t.x.push_back(px_[f + i]);
-        t.y.push_back(py_[f + i]);
-        t.nearest.push_back(nearest_[f + i]);
-        t.nearestPin.push_back(nearestPin_[f + i]);
+        row[i] = static_cast<int32_t>(t.rows.size());
+        t.rows.push_back(NearestTable::Row{pins_[i], ordinals_[i], nearestPin_[i], px_[f + i], py_[f + i], nearest_[f + i]});
     }
-    for (int32_t& p : t.nearestPin)
-        if (p >= 0) p = row[static_cast<size_t>(p)];
+    for (NearestTable::Row& r : t.rows)
+        if (r.nearestPin >= 0) r.nearestPin = row[static_cast<size_t>(r.nearestPin)];
 }
 
 void TCornerCosts::BuildGrid(Net& net) {
@@ -591,8 +606,8 @@ int64_t TCornerCosts::LowerBound(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
         for (size_t k = net.movingBegin; k < net.movingEnd && movingAt_[k] + 1 < net.count; ++k) {
             const size_t i = movingAt_[k];
             int64_t least = nearest_[f + i];
-            if (anyStillAfter_[f + i]) {
-                const Box& s = stillAfter_[f + i];
+            if (anyStillAfter_[k]) {
+                const Box& s = stillAfter_[k];
                 least = Least(least, Gap(x1 + px_[f + i], x2 + px_[f + i], s.x1, s.x2) +
                                          Gap(y1 + py_[f + i], y2 + py_[f + i], s.y1, s.y2));
             }

@@ -45,10 +45,13 @@ namespace tarnvell {
 // The pins that do not move of a large net at its last Prepare, with their
 // nearest later pins among them.
 struct NearestTable {
-    std::vector<const TPinRec*> pin;
-    std::vector<uint32_t> ordinal;
-    std::vector<int64_t> x, y, nearest;  // nearest: -1 for none
-    std::vector<int32_t> nearestPin;     // into the table; -1 for none
+    struct Row {
+        const TPinRec* pin;
+        uint32_t ordinal;
+        int32_t nearestPin;  // into the table; -1 for none
+        int64_t x, y, nearest;  // nearest: -1 for none
+    };
+    std::vector<Row> rows;
 };
 
 class TCornerCosts {
@@ -82,6 +85,7 @@ private:
     // by square cells over their box; every list ascending.
     struct Grid {
         int64_t x0 = 0, y0 = 0, size = 1;
+        double inverse = 1;  // of size
         int nx = 1, ny = 1;
         // Per cell, the pins in the sum whose nearest later pin lies farther
         // than some point of the cell (their ball of that radius meets it);
@@ -100,7 +104,7 @@ private:
     int64_t NearestStillAfter(const Net& net, size_t i, int64_t qx, int64_t qy, int64_t best) const;
     void NearestLaterStill(const Net& net, const TNetRec* of);
     void AllNearestLaterStill(const Net& net);
-    bool KeptNearestLaterStill(const Net& net, const NearestTable& kept);
+    bool KeptNearestLaterStill(const Net& net, const NearestTable& kept, NearestTable& next);
     void KeepNearestLaterStill(const Net& net, NearestTable& table) const;
     void AddNet(const TNetRec* net);
     void Settle();
@@ -113,7 +117,9 @@ private:
     std::vector<uint8_t> moves_;
     std::vector<size_t> movingAt_;  // each net's moving pins, relative to its first
     std::vector<int64_t> nearest_;  // nearest later pin of the same kind; -1 for none
-    std::vector<Box> stillAfter_;   // of the pins after, that do not move (for moving pins)
+    // Per moving pin (as movingAt_), the box of the pins after it that do
+    // not move.
+    std::vector<Box> stillAfter_;
     std::vector<uint8_t> anyStillAfter_;
     std::vector<Grid> grids_;  // the first gridsUsed_ belong to this Prepare
     size_t gridsUsed_ = 0;
@@ -123,11 +129,14 @@ private:
     std::vector<const TNetRec*> deferred_;
     bool settled_ = true;
     Box moving_{};  // of the moving pins' offsets
-    // The pins' records and their places in their net's walk.
+    // Of the large net being added, relative to its first: the pins'
+    // records, their places in the net's walk and their nearest later pins
+    // that do not move (-1 for none).
     std::vector<const TPinRec*> pins_;
     std::vector<uint32_t> ordinals_;
-    std::vector<int32_t> nearestPin_;  // relative; -1 for none
+    std::vector<int32_t> nearestPin_;
     std::unordered_map<const TNetRec*, NearestTable> kept_;
+    NearestTable spare_;  // the room of a table that was replaced
     // The pins of a large net's nodes in walk order (none for a node
     // without one), as the links were at that version.
     struct Walk {
