@@ -26,10 +26,27 @@ int64_t At(int32_t origin, int64_t offset) { return static_cast<int32_t>(static_
 constexpr size_t GridPins = 32;
 // Beyond this many pins to work out again a kept table is worked out anew.
 constexpr size_t KeptLimit = 32;
+// A grid lists its balls by cell once it has been used this often; before,
+// a position passes over them all, which is cheaper for a few positions.
+constexpr int ListAfter = 8;
 // A pin whose ball covers more cells than this is looked at every time.
 constexpr int64_t WideCells = 64;
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+// a / size rounded down, for size > 0: a multiplication by the inverse,
+// made exact by stepping, instead of a division.
+int64_t FloorBy(int64_t a, int64_t size, double inverse) {
+    auto q = static_cast<int64_t>(static_cast<double>(a) * inverse);
+    while (q * size > a) --q;
+    while ((q + 1) * size <= a) ++q;
+    return q;
+}
+
+// The cell of v on an axis of n cells from origin: the one it lies in,
+// or the nearer end.
+int64_t CellOn(int64_t v, int64_t origin, int64_t size, double inverse, int64_t n) {
+    const int64_t a = v - origin;
+    return a < size ? 0 : std::min(FloorBy(a, size, inverse), n - 1);
+}
 
 // The cells of an nx x ny grid in rings around cell (cx, cy), which may lie
 // outside it, nearest ring first. A point in ring r lies more than (r - 1)
@@ -120,7 +137,7 @@ void TCornerCosts::AddNet(const TNetRec* n) {
     uint32_t ordinal = 0;
     // The pins and the boxes in one pass; the records and places only
     // where a kept table reads them.
-    auto take = [&](const TPinRec* p) {
+    auto take = [&](const TPinRec* p) __attribute__((always_inline)) {
         const uint32_t at = ordinal++;
         if (!p || !p->Owner || !p->Owner->Placed) return;
         const bool moving = p->Owner == comp;
@@ -209,9 +226,6 @@ void TCornerCosts::Settle() {
     offsetY1_ = none ? 0 : moving_.y1;
     offsetX2_ = none ? 0 : moving_.x2;
     offsetY2_ = none ? 0 : moving_.y2;
-    stamp_.assign(px_.size(), 0);
-    least_.assign(px_.size(), 0);
-    round_ = 0;
     settled_ = deferred_.empty() &&
                std::none_of(nets_.begin(), nets_.end(), [](const Net& n) { return n.wantsGrid && n.grid < 0; });
 }
@@ -379,69 +393,103 @@ void TCornerCosts::BuildGrid(Net& net) {
     if (gridsUsed_ == grids_.size()) grids_.emplace_back();
     Grid& g = grids_[gridsUsed_];
     g.open.clear();
-    g.wide.clear();
     g.balls.clear();
     g.fixed = 0;
+    g.uses = 0;
+    g.listed = false;
     const Cells cells0(net.still.x1, net.still.y1, net.still.x2, net.still.y2,
                        net.count - (net.movingEnd - net.movingBegin));
     g.size = cells0.size;
+    g.inverse = 1.0 / static_cast<double>(g.size);
     g.x0 = cells0.x0;
     g.y0 = cells0.y0;
     g.nx = static_cast<int>(cells0.nx);
     g.ny = static_cast<int>(cells0.ny);
     const size_t cells = static_cast<size_t>(g.nx) * static_cast<size_t>(g.ny);
-    auto cx = [&](int64_t v) { return std::clamp<int64_t>((v - g.x0) / g.size, 0, g.nx - 1); };
-    auto cy = [&](int64_t v) { return std::clamp<int64_t>((v - g.y0) / g.size, 0, g.ny - 1); };
+    auto cx = [&](int64_t v) { return CellOn(v, g.x0, g.size, g.inverse, g.nx); };
+    auto cy = [&](int64_t v) { return CellOn(v, g.y0, g.size, g.inverse, g.ny); };
 
-    // Lists by cell in two passes, counting then filling, in pin order:
-    // the pins listed and the cells of each, worked out once for both.
+    // The pins by cell, in pin order: counted while the pins are looked
+    // at, pointStart[c + 2] counting cell c, so that after the sums
+    // pointStart[c + 1] is where cell c's list begins and after the filling
+    // where it ends.
+    static std::vector<uint32_t> pointCell;
+    g.pointStart.assign(cells + 2, 0);
+    pointCell.clear();
+    for (size_t i = 0; i < net.count; ++i) {
+        if (moves_[f + i]) continue;
+        const int64_t x = px_[f + i], y = py_[f + i];
+        const auto c = static_cast<uint32_t>(cy(y) * g.nx + cx(x));
+        pointCell.push_back(c);
+        ++g.pointStart[c + 2];
+        if (i >= end) continue;
+        const int64_t nearest = nearest_[f + i];
+        if (nearest == None) {
+            g.open.push_back(static_cast<uint32_t>(i));
+            continue;
+        }
+        g.fixed += nearest;
+        if (nearest == 0) continue;
+        g.balls.push_back(static_cast<uint32_t>(i));
+    }
+    for (size_t c = 1; c <= cells; ++c) g.pointStart[c + 1] += g.pointStart[c];
+    g.point.resize(g.pointStart[cells + 1]);
+    size_t k = 0;
+    for (size_t i = 0; i < net.count; ++i)
+        if (!moves_[f + i]) g.point[g.pointStart[pointCell[k++] + 1]++] = static_cast<uint32_t>(i);
+    net.grid = static_cast<int>(gridsUsed_++);
+}
+
+// Per cell, the balls that meet it (a moving pin nearer than a pin's
+// nearest later pin lies within that radius - 1), in two passes, counting
+// then filling as in BuildGrid.
+void TCornerCosts::ListBalls(const Net& net, Grid& g) {
+    const size_t f = net.first;
+    const size_t cells = static_cast<size_t>(g.nx) * static_cast<size_t>(g.ny);
+    auto cx = [&](int64_t v) { return CellOn(v, g.x0, g.size, g.inverse, g.nx); };
+    auto cy = [&](int64_t v) { return CellOn(v, g.y0, g.size, g.inverse, g.ny); };
     struct Span {
         uint32_t pin;
         int32_t x1, y1, x2, y2;
     };
     static std::vector<Span> spans;
-    auto fill = [&](std::vector<uint32_t>& start, std::vector<uint32_t>& items) {
-        start.assign(cells + 1, 0);
-        for (const Span& p : spans)
-            for (int32_t y = p.y1; y <= p.y2; ++y)
-                for (int32_t x = p.x1; x <= p.x2; ++x) ++start[static_cast<size_t>(y) * g.nx + x + 1];
-        for (size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
-        items.assign(start[cells], 0);
-        static std::vector<uint32_t> next;
-        next.assign(start.begin(), start.end() - 1);
-        for (const Span& p : spans)
-            for (int32_t y = p.y1; y <= p.y2; ++y)
-                for (int32_t x = p.x1; x <= p.x2; ++x) items[next[static_cast<size_t>(y) * g.nx + x]++] = p.pin;
-    };
     spans.clear();
-    for (size_t i = 0; i < net.count; ++i)
-        if (!moves_[f + i]) {
-            const auto x = static_cast<int32_t>(cx(px_[f + i])), y = static_cast<int32_t>(cy(py_[f + i]));
-            spans.push_back(Span{static_cast<uint32_t>(i), x, y, x, y});
-        }
-    fill(g.pointStart, g.point);
-    // A moving pin nearer than the nearest later pin lies within radius - 1.
-    spans.clear();
-    for (size_t i = 0; i < end; ++i) {
-        if (moves_[f + i]) continue;
-        if (nearest_[f + i] == None) {
-            g.open.push_back(static_cast<uint32_t>(i));
-            continue;
-        }
-        g.fixed += nearest_[f + i];
-        if (nearest_[f + i] == 0) continue;
-        g.balls.push_back(static_cast<uint32_t>(i));
+    g.wide.clear();
+    g.ballStart.assign(cells + 2, 0);
+    for (uint32_t i : g.balls) {
         const int64_t r = nearest_[f + i] - 1;
         const int64_t x1 = cx(px_[f + i] - r), x2 = cx(px_[f + i] + r);
         const int64_t y1 = cy(py_[f + i] - r), y2 = cy(py_[f + i] + r);
-        if ((x2 - x1 + 1) * (y2 - y1 + 1) > WideCells)
-            g.wide.push_back(static_cast<uint32_t>(i));
-        else
-            spans.push_back(Span{static_cast<uint32_t>(i), static_cast<int32_t>(x1), static_cast<int32_t>(y1),
-                                 static_cast<int32_t>(x2), static_cast<int32_t>(y2)});
+        if ((x2 - x1 + 1) * (y2 - y1 + 1) > WideCells) {
+            g.wide.push_back(i);
+            continue;
+        }
+        spans.push_back(Span{i, static_cast<int32_t>(x1), static_cast<int32_t>(y1), static_cast<int32_t>(x2),
+                             static_cast<int32_t>(y2)});
+        for (int64_t y = y1; y <= y2; ++y)
+            for (int64_t x = x1; x <= x2; ++x) ++g.ballStart[static_cast<size_t>(y * g.nx + x) + 2];
     }
-    fill(g.ballStart, g.ball);
-    net.grid = static_cast<int>(gridsUsed_++);
+    for (size_t c = 1; c <= cells; ++c) g.ballStart[c + 1] += g.ballStart[c];
+    g.ball.resize(g.ballStart[cells + 1]);
+    for (const Span& p : spans)
+        for (int32_t y = p.y1; y <= p.y2; ++y)
+            for (int32_t x = p.x1; x <= p.x2; ++x) g.ball[g.ballStart[static_cast<size_t>(y) * g.nx + x + 1]++] = p.pin;
+    if (stamp_.size() < px_.size()) stamp_.resize(px_.size(), 0);
+    if (least_.size() < px_.size()) least_.resize(px_.size(), 0);
+    g.listed = true;
+}
+
+void TCornerCosts::Use(const Net& net) {
+    Grid& g = grids_[static_cast<size_t>(net.grid)];
+    if (!g.listed && ++g.uses > ListAfter) ListBalls(net, g);
+}
+
+uint32_t TCornerCosts::NextRound() const {
+    if (++round_ == 0) {
+        std::fill(stamp_.begin(), stamp_.end(), 0);
+        round_ = 1;
+    }
+    return round_;
 }
 
 int64_t TCornerCosts::Cost(int32_t x, int32_t y) {
@@ -449,7 +497,10 @@ int64_t TCornerCosts::Cost(int32_t x, int32_t y) {
     const bool wraps = int64_t{x} + offsetX1_ < INT32_MIN || int64_t{x} + offsetX2_ > INT32_MAX ||
                        int64_t{y} + offsetY1_ < INT32_MIN || int64_t{y} + offsetY2_ > INT32_MAX;
     int64_t sum = 0;
-    for (const Net& net : nets_) sum += wraps ? NetCostWrapped(net, x, y) : NetCost(net, x, y);
+    for (const Net& net : nets_) {
+        if (net.grid >= 0 && !wraps) Use(net);
+        sum += wraps ? NetCostWrapped(net, x, y) : NetCost(net, x, y);
+    }
     return sum;
 }
 
@@ -488,35 +539,49 @@ int64_t TCornerCosts::GridNetCost(const Net& net, int64_t x, int64_t y) const {
     const size_t f = net.first;
     const size_t end = std::min(net.lastMoving + 1, net.count - 1);
     int64_t sum = net.tail + g.fixed;
-    if (++round_ == 0) {
-        std::fill(stamp_.begin(), stamp_.end(), 0);
-        round_ = 1;
-    }
-    touched_.clear();
-    for (size_t k = net.movingBegin; k < net.movingEnd; ++k) {
-        const size_t m = movingAt_[k];
-        const int64_t qx = px_[f + m] + x, qy = py_[f + m] + y;
-        auto consider = [&](uint32_t i) {
-            const int64_t d = Distance(px_[f + i], py_[f + i], qx, qy);
-            if (d >= nearest_[f + i]) return;
-            if (stamp_[f + i] != round_) {
-                stamp_[f + i] = round_;
-                least_[f + i] = d;
-                touched_.push_back(i);
-            } else if (d < least_[f + i]) {
-                least_[f + i] = d;
+    // Each pin that has a nearest later pin saves what the nearest moving
+    // pin after it lies nearer than that: the pins whose balls meet the
+    // moving pins' cells, or every one.
+    if (g.listed) {
+        const uint32_t round = NextRound();
+        touched_.clear();
+        for (size_t k = net.movingBegin; k < net.movingEnd; ++k) {
+            const size_t m = movingAt_[k];
+            const int64_t qx = px_[f + m] + x, qy = py_[f + m] + y;
+            auto consider = [&](uint32_t i) {
+                const int64_t d = Distance(px_[f + i], py_[f + i], qx, qy);
+                if (d >= nearest_[f + i]) return;
+                if (stamp_[f + i] != round) {
+                    stamp_[f + i] = round;
+                    least_[f + i] = d;
+                    touched_.push_back(i);
+                } else if (d < least_[f + i]) {
+                    least_[f + i] = d;
+                }
+            };
+            const int64_t cx = CellOn(qx, g.x0, g.size, g.inverse, g.nx);
+            const int64_t cy = CellOn(qy, g.y0, g.size, g.inverse, g.ny);
+            const size_t c = static_cast<size_t>(cy * g.nx + cx);
+            for (uint32_t b = g.ballStart[c]; b < g.ballStart[c + 1] && g.ball[b] < m; ++b) consider(g.ball[b]);
+            for (uint32_t i : g.wide) {
+                if (i >= m) break;
+                consider(i);
             }
-        };
-        const int64_t cx = std::clamp<int64_t>((qx - g.x0) / g.size, 0, g.nx - 1);
-        const int64_t cy = std::clamp<int64_t>((qy - g.y0) / g.size, 0, g.ny - 1);
-        const size_t c = static_cast<size_t>(cy * g.nx + cx);
-        for (uint32_t b = g.ballStart[c]; b < g.ballStart[c + 1] && g.ball[b] < m; ++b) consider(g.ball[b]);
-        for (uint32_t i : g.wide) {
-            if (i >= m) break;
-            consider(i);
         }
+        for (uint32_t i : touched_) sum -= nearest_[f + i] - least_[f + i];
     }
-    for (uint32_t i : touched_) sum -= nearest_[f + i] - least_[f + i];
+    size_t k0 = g.listed ? net.movingEnd : net.movingBegin;  // the first moving pin after i
+    for (uint32_t i : g.balls) {
+        while (k0 < net.movingEnd && movingAt_[k0] <= i) ++k0;
+        if (k0 == net.movingEnd) break;
+        const int64_t nearest = nearest_[f + i];
+        int64_t least = nearest;
+        for (size_t k = k0; k < net.movingEnd; ++k) {
+            const size_t j = f + movingAt_[k];
+            least = std::min(least, Distance(px_[f + i], py_[f + i], px_[j] + x, py_[j] + y));
+        }
+        sum -= nearest - least;
+    }
     for (uint32_t i : g.open) {
         int64_t best = None;
         for (size_t k = net.movingBegin; k < net.movingEnd; ++k)
@@ -535,7 +600,7 @@ int64_t TCornerCosts::GridNetCost(const Net& net, int64_t x, int64_t y) const {
 int64_t TCornerCosts::NearestStillAfter(const Net& net, size_t i, int64_t qx, int64_t qy, int64_t best) const {
     const Grid& g = grids_[static_cast<size_t>(net.grid)];
     const size_t f = net.first;
-    return InRings(FloorDiv(qx - g.x0, g.size), FloorDiv(qy - g.y0, g.size), g.nx, g.ny, g.size, best,
+    return InRings(FloorBy(qx - g.x0, g.size, g.inverse), FloorBy(qy - g.y0, g.size, g.inverse), g.nx, g.ny, g.size, best,
                    [&](size_t c, int64_t& least) {
                        const uint32_t* first = g.point.data() + g.pointStart[c];
                        const uint32_t* last = g.point.data() + g.pointStart[c + 1];
@@ -550,29 +615,28 @@ int64_t TCornerCosts::GridStillBound(const Net& net, const Box& h) const {
     const Grid& g = grids_[static_cast<size_t>(net.grid)];
     const size_t f = net.first;
     int64_t still = g.fixed;
-    if (++round_ == 0) {
-        std::fill(stamp_.begin(), stamp_.end(), 0);
-        round_ = 1;
-    }
     auto away = [&](uint32_t i) {
         return Gap(px_[f + i], px_[f + i], h.x1, h.x2) + Gap(py_[f + i], py_[f + i], h.y1, h.y2);
     };
     auto consider = [&](uint32_t i) {
-        if (stamp_[f + i] == round_) return;
-        stamp_[f + i] = round_;
         if (const int64_t d = away(i); d < nearest_[f + i]) still -= nearest_[f + i] - d;
     };
-    const int64_t x1 = std::clamp<int64_t>((h.x1 - g.x0) / g.size, 0, g.nx - 1);
-    const int64_t x2 = std::clamp<int64_t>((h.x2 - g.x0) / g.size, 0, g.nx - 1);
-    const int64_t y1 = std::clamp<int64_t>((h.y1 - g.y0) / g.size, 0, g.ny - 1);
-    const int64_t y2 = std::clamp<int64_t>((h.y2 - g.y0) / g.size, 0, g.ny - 1);
-    if ((x2 - x1 + 1) * (y2 - y1 + 1) > static_cast<int64_t>(g.balls.size())) {
+    const int64_t x1 = CellOn(h.x1, g.x0, g.size, g.inverse, g.nx);
+    const int64_t x2 = CellOn(h.x2, g.x0, g.size, g.inverse, g.nx);
+    const int64_t y1 = CellOn(h.y1, g.y0, g.size, g.inverse, g.ny);
+    const int64_t y2 = CellOn(h.y2, g.y0, g.size, g.inverse, g.ny);
+    if (!g.listed || (x2 - x1 + 1) * (y2 - y1 + 1) > static_cast<int64_t>(g.balls.size())) {
         for (uint32_t i : g.balls) consider(i);
     } else {
+        const uint32_t round = NextRound();
         for (int64_t y = y1; y <= y2; ++y)
             for (int64_t x = x1; x <= x2; ++x) {
                 const size_t c = static_cast<size_t>(y * g.nx + x);
-                for (uint32_t b = g.ballStart[c]; b < g.ballStart[c + 1]; ++b) consider(g.ball[b]);
+                for (uint32_t b = g.ballStart[c]; b < g.ballStart[c + 1]; ++b)
+                    if (const uint32_t i = g.ball[b]; stamp_[f + i] != round) {
+                        stamp_[f + i] = round;
+                        consider(i);
+                    }
             }
         for (uint32_t i : g.wide) consider(i);
     }
@@ -618,6 +682,7 @@ int64_t TCornerCosts::LowerBound(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
             cross = Gap(x1 + net.moving.x1, x2 + net.moving.x2, net.still.x1, net.still.x2) +
                     Gap(y1 + net.moving.y1, y2 + net.moving.y2, net.still.y1, net.still.y2);
         int64_t least = std::max(reach, cross);
+        if (net.grid >= 0) Use(net);
         if (net.grid >= 0)
             least = std::max(least, reach + GridStillBound(net, Box{x1 + net.moving.x1, y1 + net.moving.y1,
                                                                    x2 + net.moving.x2, y2 + net.moving.y2}));

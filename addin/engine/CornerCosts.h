@@ -18,9 +18,11 @@
 //   component's pins and the others (some edge of the net's tree joins
 //   them).
 // - A net with many pins that do not move keeps them in a grid, so that a
-//   position looks only at the pins near the component's pins: those whose
-//   nearest later pin is farther than a moving pin, and the nearest later
-//   ones of the moving pins. The sums are the same.
+//   moving pin's nearest later pin is looked for only near it; what the
+//   moving pins save the pins before them, whose nearest later pin lies
+//   farther, is one pass over those pins until the grid has been used often
+//   enough to list them by the cells their balls meet. The sums are the
+//   same.
 // - The nets with many pins, and the grids, are taken by the first Cost or
 //   LowerBound after a Prepare (nothing has moved since), so that a search
 //   that costs no corner takes none.
@@ -87,10 +89,14 @@ private:
         int64_t x0 = 0, y0 = 0, size = 1;
         double inverse = 1;  // of size
         int nx = 1, ny = 1;
-        // Per cell, the pins in the sum whose nearest later pin lies farther
-        // than some point of the cell (their ball of that radius meets it);
-        // balls over too many cells go into wide.
-        std::vector<uint32_t> ballStart, ball, wide, balls;
+        // The pins in the sum whose nearest later pin lies farther than 0,
+        // which a moving pin may save on; once the grid is used often
+        // enough, also per cell those whose ball of that radius meets it,
+        // balls over too many cells in wide.
+        std::vector<uint32_t> balls;
+        int uses = 0;
+        bool listed = false;
+        std::vector<uint32_t> ballStart, ball, wide;
         std::vector<uint32_t> open;  // in the sum without a later pin that does not move
         std::vector<uint32_t> pointStart, point;  // per cell, the pins in it
         int64_t fixed = 0;  // the nearest later pins of the pins in the sum that have one
@@ -110,6 +116,9 @@ private:
     void Settle();
     void Complete();
     void BuildGrid(Net& net);
+    void ListBalls(const Net& net, Grid& g);
+    void Use(const Net& net);
+    uint32_t NextRound() const;
     int64_t NetCostWrapped(const Net& net, int32_t x, int32_t y) const;
 
     std::vector<Net> nets_;
@@ -146,12 +155,12 @@ private:
     const Walk& WalkOf(const TNetRec* net);
     std::unordered_map<const TNetRec*, Walk> walks_;
     bool keep_ = true;
+    int32_t originX_ = 0, originY_ = 0;
     // Scratch of a position: per pin, the least distance found this round.
     mutable std::vector<uint32_t> stamp_;
     mutable std::vector<int64_t> least_;
     mutable std::vector<uint32_t> touched_;
     mutable uint32_t round_ = 0;
-    int32_t originX_ = 0, originY_ = 0;
     int64_t offsetX1_ = 0, offsetY1_ = 0, offsetX2_ = 0, offsetY2_ = 0;
 };
 
