@@ -327,6 +327,7 @@ bool TCornerCosts::KeptNearestLaterStill(const Net& net, const NearestTable& t, 
     size_t rows = net.count - (movingAt_.size() - net.movingBegin);
     next.rows.resize(rows);
     size_t r = old.size();
+    Box around{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};  // of the pins in fresh
     for (size_t i = net.count; i-- > 0;) {
         if (moves_[f + i]) continue;
         const int64_t x = px_[f + i], y = py_[f + i];
@@ -340,6 +341,7 @@ bool TCornerCosts::KeptNearestLaterStill(const Net& net, const NearestTable& t, 
         if (r == 0 || old[r - 1].ordinal != ordinals_[i] || old[r - 1].pin != pins_[i] || old[r - 1].x != x ||
             old[r - 1].y != y) {
             fresh.push_back(static_cast<uint32_t>(i));
+            around = Box{std::min(around.x1, x), std::min(around.y1, y), std::max(around.x2, x), std::max(around.y2, y)};
         } else {
             const NearestTable::Row& was = old[r - 1];
             pinOf[r - 1] = static_cast<int32_t>(i);
@@ -348,7 +350,10 @@ bool TCornerCosts::KeptNearestLaterStill(const Net& net, const NearestTable& t, 
             } else {
                 int64_t best = was.nearest;
                 int32_t at = was.nearestPin >= 0 ? pinOf[static_cast<size_t>(was.nearestPin)] : -1;
-                for (size_t j = fresh.size(); j-- > 0;) least(i, best, at, fresh[j]);
+                // None of the pins that came lies nearer than their box.
+                if (!fresh.empty() &&
+                    (best == None || Gap(x, x, around.x1, around.x2) + Gap(y, y, around.y1, around.y2) < best))
+                    for (size_t j = fresh.size(); j-- > 0;) least(i, best, at, fresh[j]);
                 nearest_[f + i] = best;
                 nearestPin_[i] = at;
                 row.nearest = best;
