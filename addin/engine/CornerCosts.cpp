@@ -26,8 +26,8 @@ int64_t At(int32_t origin, int64_t offset) { return static_cast<int32_t>(static_
 constexpr size_t GridPins = 32;
 // Beyond this many pins to work out again a kept table is worked out anew.
 constexpr size_t KeptLimit = 32;
-// A grid lists its balls by cell once it has been used this often; before,
-// a position passes over them all, which is cheaper for a few positions.
+// A grid lists its pins by cell once it has been used this often; before,
+// a position passes over them, which is cheaper for a few positions.
 constexpr int ListAfter = 8;
 // A pin whose ball covers more cells than this is looked at every time.
 constexpr int64_t WideCells = 64;
@@ -410,24 +410,8 @@ void TCornerCosts::BuildGrid(Net& net) {
     g.y0 = cells0.y0;
     g.nx = static_cast<int>(cells0.nx);
     g.ny = static_cast<int>(cells0.ny);
-    const size_t cells = static_cast<size_t>(g.nx) * static_cast<size_t>(g.ny);
-    auto cx = [&](int64_t v) { return CellOn(v, g.x0, g.size, g.inverse, g.nx); };
-    auto cy = [&](int64_t v) { return CellOn(v, g.y0, g.size, g.inverse, g.ny); };
-
-    // The pins by cell, in pin order: counted while the pins are looked
-    // at, pointStart[c + 2] counting cell c, so that after the sums
-    // pointStart[c + 1] is where cell c's list begins and after the filling
-    // where it ends.
-    static std::vector<uint32_t> pointCell;
-    g.pointStart.assign(cells + 2, 0);
-    pointCell.clear();
-    for (size_t i = 0; i < net.count; ++i) {
+    for (size_t i = 0; i < end; ++i) {
         if (moves_[f + i]) continue;
-        const int64_t x = px_[f + i], y = py_[f + i];
-        const auto c = static_cast<uint32_t>(cy(y) * g.nx + cx(x));
-        pointCell.push_back(c);
-        ++g.pointStart[c + 2];
-        if (i >= end) continue;
         const int64_t nearest = nearest_[f + i];
         if (nearest == None) {
             g.open.push_back(static_cast<uint32_t>(i));
@@ -437,18 +421,15 @@ void TCornerCosts::BuildGrid(Net& net) {
         if (nearest == 0) continue;
         g.balls.push_back(static_cast<uint32_t>(i));
     }
-    for (size_t c = 1; c <= cells; ++c) g.pointStart[c + 1] += g.pointStart[c];
-    g.point.resize(g.pointStart[cells + 1]);
-    size_t k = 0;
-    for (size_t i = 0; i < net.count; ++i)
-        if (!moves_[f + i]) g.point[g.pointStart[pointCell[k++] + 1]++] = static_cast<uint32_t>(i);
     net.grid = static_cast<int>(gridsUsed_++);
 }
 
-// Per cell, the balls that meet it (a moving pin nearer than a pin's
-// nearest later pin lies within that radius - 1), in two passes, counting
-// then filling as in BuildGrid.
-void TCornerCosts::ListBalls(const Net& net, Grid& g) {
+// Per cell, the pins in it, and the balls that meet it (a moving pin nearer
+// than a pin's nearest later pin lies within that radius - 1), in pin
+// order: counted first, start[c + 2] counting cell c, so that after the
+// sums start[c + 1] is where cell c's list begins and after the filling
+// where it ends.
+void TCornerCosts::List(const Net& net, Grid& g) {
     const size_t f = net.first;
     const size_t cells = static_cast<size_t>(g.nx) * static_cast<size_t>(g.ny);
     auto cx = [&](int64_t v) { return CellOn(v, g.x0, g.size, g.inverse, g.nx); };
@@ -458,6 +439,20 @@ void TCornerCosts::ListBalls(const Net& net, Grid& g) {
         int32_t x1, y1, x2, y2;
     };
     static std::vector<Span> spans;
+    static std::vector<uint32_t> pointCell;
+    pointCell.clear();
+    g.pointStart.assign(cells + 2, 0);
+    for (size_t i = 0; i < net.count; ++i)
+        if (!moves_[f + i]) {
+            const auto c = static_cast<uint32_t>(cy(py_[f + i]) * g.nx + cx(px_[f + i]));
+            pointCell.push_back(c);
+            ++g.pointStart[c + 2];
+        }
+    for (size_t c = 1; c <= cells; ++c) g.pointStart[c + 1] += g.pointStart[c];
+    g.point.resize(g.pointStart[cells + 1]);
+    size_t k = 0;
+    for (size_t i = 0; i < net.count; ++i)
+        if (!moves_[f + i]) g.point[g.pointStart[pointCell[k++] + 1]++] = static_cast<uint32_t>(i);
     spans.clear();
     g.wide.clear();
     g.ballStart.assign(cells + 2, 0);
@@ -486,7 +481,7 @@ void TCornerCosts::ListBalls(const Net& net, Grid& g) {
 
 void TCornerCosts::Use(const Net& net) {
     Grid& g = grids_[static_cast<size_t>(net.grid)];
-    if (!g.listed && ++g.uses > ListAfter) ListBalls(net, g);
+    if (!g.listed && ++g.uses > ListAfter) List(net, g);
 }
 
 uint32_t TCornerCosts::NextRound() const {
@@ -601,10 +596,16 @@ int64_t TCornerCosts::GridNetCost(const Net& net, int64_t x, int64_t y) const {
     return sum;
 }
 
-// The grid's pins after i, cell ring by cell ring around q.
+// The grid's pins after i, cell ring by cell ring around q, or one after
+// the other while they are not listed.
 int64_t TCornerCosts::NearestStillAfter(const Net& net, size_t i, int64_t qx, int64_t qy, int64_t best) const {
     const Grid& g = grids_[static_cast<size_t>(net.grid)];
     const size_t f = net.first;
+    if (!g.listed) {
+        for (size_t j = i + 1; j < net.count; ++j)
+            if (!moves_[f + j]) best = Least(best, Distance(qx, qy, px_[f + j], py_[f + j]));
+        return best;
+    }
     return InRings(FloorBy(qx - g.x0, g.size, g.inverse), FloorBy(qy - g.y0, g.size, g.inverse), g.nx, g.ny, g.size, best,
                    [&](size_t c, int64_t& least) {
                        const uint32_t* first = g.point.data() + g.pointStart[c];

@@ -17,12 +17,13 @@
 //   component's pins' least reach and the least edge between the
 //   component's pins and the others (some edge of the net's tree joins
 //   them).
-// - A net with many pins that do not move keeps them in a grid, so that a
-//   moving pin's nearest later pin is looked for only near it; what the
-//   moving pins save the pins before them, whose nearest later pin lies
-//   farther, is one pass over those pins until the grid has been used often
-//   enough to list them by the cells their balls meet. The sums are the
-//   same.
+// - A net with many pins that do not move keeps them in a grid, so that,
+//   once it has been used often enough to list them by cell, a position
+//   looks only at the pins near the component's pins: those whose nearest
+//   later pin is farther than a moving pin, and the nearest later ones of
+//   the moving pins. Before, a position passes over the pins, which costs
+//   less than listing them for the few positions most searches cost. The
+//   sums are the same.
 // - The nets with many pins, and the grids, are taken by the first Cost or
 //   LowerBound after a Prepare (nothing has moved since), so that a search
 //   that costs no corner takes none.
@@ -90,15 +91,16 @@ private:
         double inverse = 1;  // of size
         int nx = 1, ny = 1;
         // The pins in the sum whose nearest later pin lies farther than 0,
-        // which a moving pin may save on; once the grid is used often
-        // enough, also per cell those whose ball of that radius meets it,
-        // balls over too many cells in wide.
+        // which a moving pin may save on.
         std::vector<uint32_t> balls;
+        std::vector<uint32_t> open;  // in the sum without a later pin that does not move
+        // Once the grid is used often enough, per cell: the pins in it, and
+        // the pins whose ball of their nearest later pin's radius meets it
+        // (balls over too many cells in wide).
         int uses = 0;
         bool listed = false;
+        std::vector<uint32_t> pointStart, point;
         std::vector<uint32_t> ballStart, ball, wide;
-        std::vector<uint32_t> open;  // in the sum without a later pin that does not move
-        std::vector<uint32_t> pointStart, point;  // per cell, the pins in it
         int64_t fixed = 0;  // the nearest later pins of the pins in the sum that have one
     };
 
@@ -116,7 +118,7 @@ private:
     void Settle();
     void Complete();
     void BuildGrid(Net& net);
-    void ListBalls(const Net& net, Grid& g);
+    void List(const Net& net, Grid& g);
     void Use(const Net& net);
     uint32_t NextRound() const;
     int64_t NetCostWrapped(const Net& net, int32_t x, int32_t y) const;
