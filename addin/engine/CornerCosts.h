@@ -17,10 +17,13 @@
 //   component's pins' least reach and the least edge between the
 //   component's pins and the others (some edge of the net's tree joins
 //   them).
-// - A net with many pins that do not move keeps them in a grid, so that a
-//   position looks only at the pins near the component's pins: those whose
-//   nearest later pin is farther than a moving pin, and the nearest later
-//   ones of the moving pins. The sums are the same.
+// - A net with many pins that do not move keeps them in a grid, so that,
+//   once it has been used often enough to list them by cell, a position
+//   looks only at the pins near the component's pins: those whose nearest
+//   later pin is farther than a moving pin, and the nearest later ones of
+//   the moving pins. Before, a position passes over the pins, which costs
+//   less than listing them for the few positions most searches cost. The
+//   sums are the same.
 // - The nets with many pins, and the grids, are taken by the first Cost or
 //   LowerBound after a Prepare (nothing has moved since), so that a search
 //   that costs no corner takes none.
@@ -45,10 +48,13 @@ namespace tarnvell {
 // The pins that do not move of a large net at its last Prepare, with their
 // nearest later pins among them.
 struct NearestTable {
-    std::vector<const TPinRec*> pin;
-    std::vector<uint32_t> ordinal;
-    std::vector<int64_t> x, y, nearest;  // nearest: -1 for none
-    std::vector<int32_t> nearestPin;     // into the table; -1 for none
+    struct Row {
+        const TPinRec* pin;
+        uint32_t ordinal;
+        int32_t nearestPin;  // into the table; -1 for none
+        int64_t x, y, nearest;  // nearest: -1 for none
+    };
+    std::vector<Row> rows;
 };
 
 class TCornerCosts {
@@ -82,13 +88,19 @@ private:
     // by square cells over their box; every list ascending.
     struct Grid {
         int64_t x0 = 0, y0 = 0, size = 1;
+        double inverse = 1;  // of size
         int nx = 1, ny = 1;
-        // Per cell, the pins in the sum whose nearest later pin lies farther
-        // than some point of the cell (their ball of that radius meets it);
-        // balls over too many cells go into wide.
-        std::vector<uint32_t> ballStart, ball, wide, balls;
+        // The pins in the sum whose nearest later pin lies farther than 0,
+        // which a moving pin may save on.
+        std::vector<uint32_t> balls;
         std::vector<uint32_t> open;  // in the sum without a later pin that does not move
-        std::vector<uint32_t> pointStart, point;  // per cell, the pins in it
+        // Once the grid is used often enough, per cell: the pins in it, and
+        // the pins whose ball of their nearest later pin's radius meets it
+        // (balls over too many cells in wide).
+        int uses = 0;
+        bool listed = false;
+        std::vector<uint32_t> pointStart, point;
+        std::vector<uint32_t> ballStart, ball, wide;
         int64_t fixed = 0;  // the nearest later pins of the pins in the sum that have one
     };
 
@@ -100,12 +112,15 @@ private:
     int64_t NearestStillAfter(const Net& net, size_t i, int64_t qx, int64_t qy, int64_t best) const;
     void NearestLaterStill(const Net& net, const TNetRec* of);
     void AllNearestLaterStill(const Net& net);
-    bool KeptNearestLaterStill(const Net& net, const NearestTable& kept);
+    bool KeptNearestLaterStill(const Net& net, const NearestTable& kept, NearestTable& next);
     void KeepNearestLaterStill(const Net& net, NearestTable& table) const;
     void AddNet(const TNetRec* net);
     void Settle();
     void Complete();
     void BuildGrid(Net& net);
+    void List(const Net& net, Grid& g);
+    void Use(const Net& net);
+    uint32_t NextRound() const;
     int64_t NetCostWrapped(const Net& net, int32_t x, int32_t y) const;
 
     std::vector<Net> nets_;
@@ -113,7 +128,9 @@ private:
     std::vector<uint8_t> moves_;
     std::vector<size_t> movingAt_;  // each net's moving pins, relative to its first
     std::vector<int64_t> nearest_;  // nearest later pin of the same kind; -1 for none
-    std::vector<Box> stillAfter_;   // of the pins after, that do not move (for moving pins)
+    // Per moving pin (as movingAt_), the box of the pins after it that do
+    // not move.
+    std::vector<Box> stillAfter_;
     std::vector<uint8_t> anyStillAfter_;
     std::vector<Grid> grids_;  // the first gridsUsed_ belong to this Prepare
     size_t gridsUsed_ = 0;
@@ -123,11 +140,14 @@ private:
     std::vector<const TNetRec*> deferred_;
     bool settled_ = true;
     Box moving_{};  // of the moving pins' offsets
-    // The pins' records and their places in their net's walk.
+    // Of the large net being added, relative to its first: the pins'
+    // records, their places in the net's walk and their nearest later pins
+    // that do not move (-1 for none).
     std::vector<const TPinRec*> pins_;
     std::vector<uint32_t> ordinals_;
-    std::vector<int32_t> nearestPin_;  // relative; -1 for none
+    std::vector<int32_t> nearestPin_;
     std::unordered_map<const TNetRec*, NearestTable> kept_;
+    NearestTable spare_;  // the room of a table that was replaced
     // The pins of a large net's nodes in walk order (none for a node
     // without one), as the links were at that version.
     struct Walk {
@@ -137,12 +157,12 @@ private:
     const Walk& WalkOf(const TNetRec* net);
     std::unordered_map<const TNetRec*, Walk> walks_;
     bool keep_ = true;
+    int32_t originX_ = 0, originY_ = 0;
     // Scratch of a position: per pin, the least distance found this round.
     mutable std::vector<uint32_t> stamp_;
     mutable std::vector<int64_t> least_;
     mutable std::vector<uint32_t> touched_;
     mutable uint32_t round_ = 0;
-    int32_t originX_ = 0, originY_ = 0;
     int64_t offsetX1_ = 0, offsetY1_ = 0, offsetX2_ = 0, offsetY2_ = 0;
 };
 

@@ -420,6 +420,9 @@ TEST(CornerCosts, ALargeNetCostsWhatCompWireLengthGivesAtEveryPosition) {
             const int32_t by1 = static_cast<int32_t>(random() % 1000000) - 50000;
             const int32_t bx2 = bx1 + static_cast<int32_t>(random() % 200000);
             const int32_t by2 = by1 + static_cast<int32_t>(random() % 200000);
+            // The bound of a fresh grid, which passes over every pin, is the
+            // one of a grid used often enough to list its pins by cell.
+            const int64_t fresh = costs.LowerBound(bx1, by1, bx2, by2);
             int64_t least = INT64_MAX;
             for (int k = 0; k < 16; ++k) {
                 int32_t x = bx1 + static_cast<int32_t>(random() % uint32_t(bx2 - bx1 + 1));
@@ -433,6 +436,7 @@ TEST(CornerCosts, ALargeNetCostsWhatCompWireLengthGivesAtEveryPosition) {
                 PlaceComponent(c, x0, y0, c->Rotation, c->Bottom);
             }
             EXPECT_LE(costs.LowerBound(bx1, by1, bx2, by2), least) << "seed " << seed << ", round " << round;
+            EXPECT_EQ(costs.LowerBound(bx1, by1, bx2, by2), fresh) << "seed " << seed << ", round " << round;
             // Exactly on a pin of the net, and one unit beside it.
             const TPinRec* pin = CompList->At<TCompRec>(static_cast<int>(random() % CompList->Count()))->FirstPin;
             for (int32_t d : {0, 1}) {
